@@ -1,0 +1,104 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace zev {
+
+class Dataset;
+
+// The database connection: a named Qt SQL connection plus the datasets that
+// run on it, so that closing it closes them all.
+class Connection
+{
+public:
+    struct Options
+    {
+        QString host;
+        quint16 port = 0;
+        QString database;
+        QString user;
+        QString password;
+    };
+
+    explicit Connection(QString name);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    Options &options() { return m_options; }
+    void setHost(const QString &host) { m_options.host = host; }
+    const QString &host() const { return m_options.host; }
+
+    void open();   // throws Failure with the server's message
+    void close();  // closes every dataset on it first
+    bool isOpen() const;
+    const QString &name() const { return m_name; }
+
+private:
+    friend class Dataset;
+    QString m_name;
+    Options m_options;
+    QList<Dataset *> m_datasets;
+};
+
+// A read-only query whose result is held in memory: the small cursor API that
+// the screens drive (open, first, last, next, end-of-data, fields) with an
+// after-scroll handler fired by the same rules the screens were designed on.
+class Dataset
+{
+public:
+    Dataset(Connection &connection, QString objectName, QStringList sqlLines);
+    ~Dataset();
+    Dataset(const Dataset &) = delete;
+    Dataset &operator=(const Dataset &) = delete;
+
+    const QString &objectName() const { return m_objectName; }
+    QString sql() const { return m_sql; }
+    void setSql(const QStringList &lines);
+
+    void setParam(const QString &name, int value);
+    int param(const QString &name) const { return m_params.value(name); }
+
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    void first();
+    void last();
+    void next();
+    bool eof() const { return m_eof; }
+    int rowCount() const { return int(m_rows.size()); }
+
+    // Without a current row (closed or empty) a field reads as empty/0/null.
+    bool isNull(const QString &column) const;
+    QString text(const QString &column) const;
+    int integer(const QString &column) const;
+    double number(const QString &column) const;
+    QByteArray blob(const QString &column) const;
+
+    std::function<void()> afterScroll;
+
+private:
+    QVariant value(const QString &column) const;
+    void requireOpen() const;
+    void fireAfterScroll();
+
+    Connection &m_connection;
+    QString m_objectName;
+    QString m_sql;
+    QHash<QString, int> m_params;
+    QHash<QString, int> m_columns; // lower-case name -> index
+    std::vector<QList<QVariant>> m_rows;
+    int m_cursor = -1;
+    bool m_open = false;
+    bool m_eof = true;
+};
+
+} // namespace zev

@@ -1,0 +1,89 @@
+#include "picturefiles.h"
+#include "failure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace zev {
+
+namespace {
+
+constexpr int kDecodeLimitMb = 128;
+
+struct PictureType
+{
+    const char *extension;
+    const char *format;   // Qt image format, empty when none can read it
+    const char *invalid;  // what a bad file of this kind reports
+};
+
+constexpr PictureType kTypes[] = {
+    {"bmp", "bmp", "Bitmap image is not valid"},
+    {"ico", "ico", "Icon image is not valid"},
+    {"wmf", "", "Metafile is not valid"},
+    {"emf", "", "Metafile is not valid"},
+    {"jpg", "jpeg", "JPEG image is not valid"},
+    {"jpeg", "jpeg", "JPEG image is not valid"},
+    {"png", "png", "PNG image is not valid"},
+};
+
+bool escapesFolder(const QString &name)
+{
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."))
+        || (name.size() >= 2 && name.at(1) == QLatin1Char(':')) || QDir::isAbsolutePath(name);
+}
+
+} // namespace
+
+QString photoFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/fotopilotos");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString writePictureFile(const QString &folder, const QString &fileName, const QByteArray &bytes)
+{
+    const QString path = folder + QLatin1Char('/') + fileName;
+    const auto cannotCreate = [&](const QString &reason) {
+        return Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (escapesFolder(fileName))
+        throw cannotCreate(QStringLiteral("The file name is not valid"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw cannotCreate(file.errorString());
+    if (file.write(bytes) != bytes.size())
+        throw cannotCreate(file.errorString());
+    return path;
+}
+
+QImage loadPictureFile(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    const PictureType *type = nullptr;
+    for (const PictureType &candidate : kTypes)
+        if (extension == QLatin1String(candidate.extension))
+            type = &candidate;
+    if (!type)
+        throw Failure(QStringLiteral("Unknown picture file extension (.%1)").arg(QFileInfo(path).suffix()));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+
+    QImageReader reader(&file, type->format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(kDecodeLimitMb);
+    QImage image;
+    if (*type->format)
+        image = reader.read();
+    if (image.isNull())
+        throw Failure(QString::fromLatin1(type->invalid));
+    return image;
+}
+
+} // namespace zev

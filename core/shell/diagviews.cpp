@@ -1,0 +1,69 @@
+#include "diagviews.h"
+#include "form.h"
+
+#include <QTextBlock>
+
+namespace zev {
+
+LogView::LogView(const QString &firstLine, QWidget *parent) : QPlainTextEdit(parent)
+{
+    setMaximumBlockCount(kMaxLines);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setPlainText(firstLine);
+}
+
+void LogView::appendLine(const QString &line)
+{
+    if (line.size() <= kMaxLineLength) {
+        appendPlainText(line);
+        return;
+    }
+    appendPlainText(line.left(kMaxLineLength) + QStringLiteral(" [... %1 more characters]").arg(line.size() - kMaxLineLength));
+}
+
+QStringList LogView::lines() const
+{
+    QStringList result;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        result.append(block.text());
+    return result;
+}
+
+RecordList::RecordList(QWidget *parent) : QListWidget(parent)
+{
+    setUniformItemSizes(true);
+}
+
+void RecordList::replaceItems(const QStringList &items)
+{
+    clear();
+    if (items.size() <= kMaxItems) {
+        addItems(items);
+        return;
+    }
+    addItems(items.mid(0, kMaxItems));
+    addItem(QStringLiteral("[... %1 more]").arg(items.size() - kMaxItems));
+}
+
+QStringList RecordList::items() const
+{
+    QStringList result;
+    for (int i = 0; i < count(); ++i)
+        result.append(item(i)->text());
+    return result;
+}
+
+DiagnosticViews::DiagnosticViews(QWidget *window)
+    : mLog(control<LogView>(window, QStringLiteral("mLog"))),
+      Memo1(control<LogView>(window, QStringLiteral("Memo1"))),
+      ListBox1(control<RecordList>(window, QStringLiteral("ListBox1"))),
+      ListBox2(control<RecordList>(window, QStringLiteral("ListBox2")))
+{
+}
+
+void DiagnosticViews::appendLog(const QString &line) { mLog->appendLine(line); }
+void DiagnosticViews::appendFeed(const QString &line) { Memo1->appendLine(line); }
+void DiagnosticViews::showRecords(const QStringList &records) { ListBox1->replaceItems(records); }
+void DiagnosticViews::showPieces(const QStringList &pieces) { ListBox2->replaceItems(pieces); }
+
+} // namespace zev

@@ -1,0 +1,52 @@
+#pragma once
+#include "diagnostics.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace zev {
+
+// A hidden memo. Bounded, so that a ten-hour day or a flood of feed cannot
+// grow the program: the oldest lines go first, and one very long line is cut.
+class LogView : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxLines = 5000;
+    static constexpr int kMaxLineLength = 4096;
+
+    explicit LogView(const QString &firstLine, QWidget *parent = nullptr);
+    void appendLine(const QString &line);
+    QStringList lines() const;
+};
+
+// A hidden list of the records (or pieces) handled last, bounded likewise.
+class RecordList : public QListWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxItems = 5000;
+
+    explicit RecordList(QWidget *parent = nullptr);
+    void replaceItems(const QStringList &items);
+    QStringList items() const;
+};
+
+// The four views of a main window, found by their names.
+class DiagnosticViews : public Diagnostics
+{
+public:
+    explicit DiagnosticViews(QWidget *window);
+
+    void appendLog(const QString &line) override;
+    void appendFeed(const QString &line) override;
+    void showRecords(const QStringList &records) override;
+    void showPieces(const QStringList &pieces) override;
+
+    LogView *const mLog;
+    LogView *const Memo1;
+    RecordList *const ListBox1;
+    RecordList *const ListBox2;
+};
+
+} // namespace zev

@@ -1,0 +1,50 @@
+#pragma once
+#include "widgets.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRect>
+#include <span>
+
+namespace zev {
+
+enum class Kind { Panel, Label, Picture, Memo, List, CheckBox, Button };
+
+// One control of a window, as data: the windows are tables of these, built
+// in table order, which is also the drawing order within each panel.
+struct ControlSpec
+{
+    const char *name;
+    Kind kind;
+    const char *parent = nullptr;  // objectName of the parent panel; none: the window itself
+    QRect geometry;
+    const char *text = "";         // design text (label, memo first line, caption)
+    bool visible = true;
+    // Labels
+    int fontPx = 0;                // 0: the window's default font
+    bool bold = false;
+    Align align = Align::Left;
+    bool autoSize = false;
+    bool wrap = false;
+    QRgb colour = qRgb(255, 255, 255);
+    // Pictures
+    Fit fit = Fit::OwnSize;
+    bool transparent = false;
+};
+
+// Builds a table of controls under `root`. Windowed controls (panels, memos,
+// lists, check boxes, buttons) lie above the labels and pictures of their panel.
+void buildForm(QWidget *root, std::span<const ControlSpec> controls);
+
+// Looks a control up by name; a missing one is a programming error.
+template <typename T>
+T *control(const QWidget *root, const QString &name)
+{
+    T *found = root->findChild<T *>(name);
+    Q_ASSERT_X(found, "control", qPrintable(name));
+    return found;
+}
+
+} // namespace zev

@@ -1,0 +1,69 @@
+#pragma once
+#include "datamodule.h"
+#include "diagviews.h"
+#include "feedlink.h"
+#include "form.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace zev {
+
+// The fixed facts of one main window.
+struct WindowProfile
+{
+    QString title;
+    QSize clientSize;
+    bool fixedSize = true;   // dialog frame, not resizable
+    bool clock = false;      // tmrHora writing lblHora
+    QFont defaultFont;
+    std::span<const ControlSpec> layout;
+    LinkProfile link;
+};
+
+// What the main windows of the four programs share: the key-colour client
+// area built from a layout table, the diagnostic views, the link to the
+// console, the two lane vehicle queries, the clock and the failure handler.
+class MainWindow : public QWidget, public LinkClient
+{
+    Q_OBJECT
+public:
+    MainWindow(const WindowProfile &profile, TDM &dm, const Settings &settings, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The creation handler. Each program brings its own; a failure in it is
+    // logged and the rest of it is skipped.
+    virtual void FormCreate();
+
+    void ManipulaExcecoes(const QString &message);
+    void tmrHoraTimer();
+    void Ping() { link.Ping(); }
+    void setClientHeight(int height);
+
+    TDM &dm;
+    DiagnosticViews views;
+    FeedLink link;
+    Dataset qryDadosPilotoA;
+    Dataset qryDadosPilotoB;
+    QTimer tmrHora;
+
+    template <typename T = QWidget>
+    T *ctl(const char *name) const { return control<T>(this, QString::fromUtf8(name)); }
+
+protected:
+    // Steps 1 to 3 of every creation handler.
+    void installHandlerAndDiscover();
+    // Re-opens a lane's vehicle query for a feed code; a code that does not
+    // convert leaves the query closed.
+    void reopenVehicleQuery(Dataset &query, const QString &code);
+
+private:
+    QWidget *buildClientArea(const WindowProfile &profile);
+};
+
+// "dd/mm/yy | hh:MM" of the clock.
+QString clockCaption(const QDateTime &now);
+
+} // namespace zev

@@ -1,0 +1,137 @@
+#include "widgets.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zev {
+
+QFont onAirFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Futura Md BT"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+Label::Label(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Label::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    fitToText();
+    update();
+}
+
+int Label::flags() const
+{
+    const int horizontal = m_align == Align::Left ? Qt::AlignLeft : m_align == Align::Right ? Qt::AlignRight
+                                                                                            : Qt::AlignHCenter;
+    return horizontal | Qt::AlignTop | Qt::TextShowMnemonic | (m_wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+void Label::fitToText()
+{
+    if (!m_autoSize)
+        return;
+    const QFontMetrics metrics(font());
+    const QSize size(qMax(1, metrics.size(Qt::TextShowMnemonic | Qt::TextSingleLine, m_text).width()), metrics.height());
+    const int left = m_align == Align::Right ? geometry().right() + 1 - size.width() : x();
+    setGeometry(left, y(), size.width(), size.height());
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    if (m_text.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setPen(m_colour);
+    painter.setFont(font());
+    painter.drawText(rect(), flags(), m_text);
+}
+
+Picture::Picture(QWidget *parent) : QWidget(parent) {}
+
+static QImage colourKeyed(const QImage &source)
+{
+    if (source.isNull() || source.hasAlphaChannel())
+        return source;
+    QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = keyed.pixel(0, keyed.height() - 1) | 0xFF000000u;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key)
+                line[x] = 0;
+    }
+    return keyed;
+}
+
+void Picture::setPicture(const QImage &image)
+{
+    m_source = image;
+    m_image = m_transparent ? colourKeyed(image) : image;
+    m_scaled = QImage();
+    if (m_fit == Fit::AutoSize && !m_image.isNull())
+        resize(m_image.size());
+    update();
+}
+
+void Picture::clear()
+{
+    setPicture(QImage());
+}
+
+QRect Picture::targetRect() const
+{
+    const QSize own = m_image.size();
+    if (m_fit == Fit::OwnSize || m_fit == Fit::AutoSize)
+        return QRect(QPoint(0, 0), own);
+    QSize drawn = own;
+    if (m_fit == Fit::Stretch || own.width() > width() || own.height() > height())
+        drawn = own.scaled(size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn);
+}
+
+void Picture::paintEvent(QPaintEvent *)
+{
+    if (m_image.isNull())
+        return;
+    const QRect target = targetRect();
+    if (target.isEmpty())
+        return;
+    if (target.size() == m_image.size()) {
+        QPainter(this).drawImage(target.topLeft(), m_image);
+        return;
+    }
+    if (m_scaled.size() != target.size())
+        m_scaled = m_image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter(this).drawImage(target.topLeft(), m_scaled);
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void Picture::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
+}
+
+Panel::Panel(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(kKeyColour));
+    setPalette(palette);
+}
+
+} // namespace zev

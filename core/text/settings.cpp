@@ -1,0 +1,34 @@
+#include "settings.h"
+
+#include <QtGlobal>
+
+namespace zev {
+
+static QString text(const char *name, const char *fallback)
+{
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QString::fromUtf8(fallback);
+}
+
+static int number(const char *name, int fallback, int lowest, int highest)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value >= lowest && value <= highest ? value : fallback;
+}
+
+Settings Settings::fromEnvironment()
+{
+    return Settings{
+        .discoveryAddress = text("ZEV_DISCOVERY_ADDRESS", "255.255.255.255"),
+        .discoveryPort = quint16(number("ZEV_DISCOVERY_PORT", 3334, 1, 65535)),
+        .discoveryWaitMs = number("ZEV_DISCOVERY_WAIT_MS", 5000, 1, 600000),
+        .feedPort = quint16(number("ZEV_FEED_PORT", 3335, 1, 65535)),
+        .reconnectMs = number("ZEV_RECONNECT_MS", 3000, 1, 600000),
+        .dbPort = quint16(number("ZEV_DB_PORT", 0, 0, 65535)),
+        .dbName = text("ZEV_DB_NAME", "zev"),
+        .dbUser = text("ZEV_DB_USER", "zev"),
+        .dbPassword = text("ZEV_DB_PASSWORD", "pldoKRT#83f"),
+    };
+}
+
+} // namespace zev

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+namespace zev {
+
+// Built-in constants of the system, each overridable from the environment so
+// that tests and the demo can run on loopback with their own ports.
+struct Settings
+{
+    QString discoveryAddress;   // ZEV_DISCOVERY_ADDRESS
+    quint16 discoveryPort;      // ZEV_DISCOVERY_PORT
+    int discoveryWaitMs;        // ZEV_DISCOVERY_WAIT_MS
+    quint16 feedPort;           // ZEV_FEED_PORT
+    int reconnectMs;            // ZEV_RECONNECT_MS
+    quint16 dbPort;             // ZEV_DB_PORT (0: the client library's default)
+    QString dbName;             // ZEV_DB_NAME
+    QString dbUser;             // ZEV_DB_USER
+    QString dbPassword;         // ZEV_DB_PASSWORD
+
+    static Settings fromEnvironment();
+};
+
+} // namespace zev

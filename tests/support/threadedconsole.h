@@ -1,0 +1,60 @@
+#pragma once
+#include "consoleserver.h"
+
+#include <QThread>
+#include <memory>
+
+// The console double on a thread of its own: discovery holds the screen's
+// thread while it waits for answers, as on air, so the console must answer
+// from elsewhere. Every call runs on the console's thread and waits for it.
+class ThreadedConsole
+{
+public:
+    ThreadedConsole()
+    {
+        m_thread.start();
+        m_server = new ConsoleServer;
+        m_server->moveToThread(&m_thread);
+    }
+    ~ThreadedConsole()
+    {
+        call([](ConsoleServer &server) { delete &server; });
+        m_thread.quit();
+        m_thread.wait();
+    }
+    ThreadedConsole(const ThreadedConsole &) = delete;
+    ThreadedConsole &operator=(const ThreadedConsole &) = delete;
+
+    template <typename F>
+    auto call(F &&f) -> decltype(f(std::declval<ConsoleServer &>()))
+    {
+        using Result = decltype(f(std::declval<ConsoleServer &>()));
+        if constexpr (std::is_void_v<Result>) {
+            QMetaObject::invokeMethod(m_server, [&] { f(*m_server); }, Qt::BlockingQueuedConnection);
+        } else {
+            Result result{};
+            QMetaObject::invokeMethod(m_server, [&] { result = f(*m_server); }, Qt::BlockingQueuedConnection);
+            return result;
+        }
+    }
+
+    // The calls the suites use most.
+    bool start() { return call([](ConsoleServer &s) { return s.start(); }); }
+    quint16 discoveryPort() { return call([](ConsoleServer &s) { return s.discoveryPort(); }); }
+    quint16 feedPort() { return call([](ConsoleServer &s) { return s.feedPort(); }); }
+    void setAnswers(const QList<QByteArray> &answers) { call([&](ConsoleServer &s) { s.setAnswers(answers); }); }
+    int pings() { return call([](ConsoleServer &s) { return s.pings(); }); }
+    int clientCount() { return call([](ConsoleServer &s) { return s.clientCount(); }); }
+    int connectionCount() { return call([](ConsoleServer &s) { return s.connectionCount(); }); }
+    QByteArray received(int connection) { return call([=](ConsoleServer &s) { return s.received(connection); }); }
+    void send(const QByteArray &block) { call([&](ConsoleServer &s) { s.send(block); }); }
+    void halfClose() { call([](ConsoleServer &s) { s.halfClose(); }); }
+    void closeAll() { call([](ConsoleServer &s) { s.closeAll(); }); }
+    void reset() { call([](ConsoleServer &s) { s.reset(); }); }
+    void stopListening() { call([](ConsoleServer &s) { s.stopListening(); }); }
+    bool listenAgain() { return call([](ConsoleServer &s) { return s.listenAgain(); }); }
+
+private:
+    QThread m_thread;
+    ConsoleServer *m_server;
+};

@@ -1,0 +1,180 @@
+// The dataset layer and the data module against a real MariaDB server.
+#include "datamodule.h"
+#include "failure.h"
+#include "testdb.h"
+
+#include <QTest>
+
+using namespace zev;
+
+namespace {
+
+const char *kEvent = R"(
+insert into campeonato (codigo, campeonato) values (5, 'Copa'), (6, 'Outra');
+insert into evento (codigo, cod_campeonato, evento, data) values (10, 5, 'Etapa 1', '2026-05-01');
+insert into ORGANIZADOR (COD_EVENTO_ABERTO) values (10);
+insert into categoria (CODIGO, CATEGORIA, COD_CAMPEONATO, LISTA, MATA_MATA, SHARKTANK) values
+  (1, 'PRO MOD', 5, 'N', 'N', 'N'), (2, 'DIANTEIRA', 5, 'N', 'N', 'N'), (3, 'LISTADA', 5, 'S', 'N', 'N'),
+  (4, 'SEM MATA', 5, 'N', NULL, 'N'), (5, 'TANQUE', 5, 'N', 'N', 'S'), (6, 'OUTRO CAMPEONATO', 6, 'N', 'N', 'N');
+insert into VEICULO (CODIGO, PLACA, PILOTO) values (100, '100', 'ANA COSTA'), (101, '101', 'BETO'), (102, '102', 'CAIO');
+insert into RESULTADOS (COD_EVENTO, COD_CATEGORIA, COD_VEICULO, BATERIA, tfinal, status) values
+  (10, 1, 100, '1', 6.5, 'Valido'), (10, 1, 100, '2', 6.4, 'Valido'), (10, 1, 100, '3', 0, 'Valido'),
+  (10, 1, 101, 'T', 5.0, 'Valido'), (10, 1, 101, '1', 7.0, 'Valido'),
+  (10, 1, 102, '1', 4.0, 'Queimou'), (11, 1, 102, '1', 3.0, 'Valido');
+)";
+
+} // namespace
+
+class TestDatabaseAccess : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+    Settings settings;
+
+    bool load(const char *statements)
+    {
+        for (const QString &statement : QString::fromUtf8(statements).split(';', Qt::SkipEmptyParts))
+            if (!statement.trimmed().isEmpty() && !db->exec(statement))
+                return false;
+        return true;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        db = std::make_unique<TestDatabase>();
+        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
+        QVERIFY2(load(kEvent), qPrintable(db->errorString()));
+        qputenv("ZEV_DB_NAME", db->name().toUtf8());
+        settings = Settings::fromEnvironment();
+    }
+    void cleanup() { db.reset(); }
+
+    // Discovery's re-point reads organiser, event and listed categories, and
+    // the chain lands on the fastest valid time of the first category.
+    void chainAfterPointing()
+    {
+        TDM dm({}, settings);
+        dm.pointAt(QStringLiteral("127.0.0.1"));
+        QCOMPARE(dm.qryEvento.integer("codigo"), 10);
+        QCOMPARE(dm.qryCateg.rowCount(), 2);
+        QCOMPARE(dm.qryCateg.text("CATEGORIA"), "DIANTEIRA");
+        QCOMPARE(dm.qryListaPilotos.rowCount(), 0);
+
+        dm.qryCateg.next();
+        QCOMPARE(dm.qryCateg.text("CATEGORIA"), "PRO MOD");
+        QCOMPARE(dm.qryListaPilotos.rowCount(), 2);
+        QCOMPARE(dm.qryListaPilotos.integer("COD_VEICULO"), 100);
+        QCOMPARE(dm.qryListaPilotos.number("min"), 6.4);
+        QCOMPARE(dm.qryDadosVeiculo.text("PILOTO"), "ANA COSTA");
+        dm.qryListaPilotos.next();
+        QCOMPARE(dm.qryListaPilotos.number("min"), 7.0);
+        QCOMPARE(dm.qryDadosVeiculo.text("piloto"), "BETO");
+    }
+
+    void afterScrollRules()
+    {
+        TDM dm({.afterScrollChain = false}, settings);
+        dm.Zconet.setHost("127.0.0.1");
+        dm.Zconet.open();
+        Dataset &query = dm.qryCateg;
+        int fired = 0;
+        query.afterScroll = [&] { ++fired; };
+
+        query.setParam("COD_CAMPEONATO", 99);
+        query.open();
+        QCOMPARE(fired, 0); // empty result: not run on open
+        QVERIFY(query.eof());
+        query.first();
+        QCOMPARE(fired, 1); // moving to the first row runs it, empty or not
+        QVERIFY(query.eof());
+        query.last();
+        QCOMPARE(fired, 2);
+        query.next();
+        QCOMPARE(fired, 2); // at end of data: nothing
+        query.close();
+
+        fired = 0;
+        query.setParam("COD_CAMPEONATO", 5);
+        query.open();
+        QCOMPARE(fired, 1);
+        QVERIFY(!query.eof());
+        query.next();
+        QCOMPARE(query.text("CATEGORIA"), "PRO MOD");
+        QCOMPARE(fired, 2);
+        QVERIFY(!query.eof());
+        query.next(); // on the last row: stays, sets end of data, still runs
+        QCOMPARE(fired, 3);
+        QVERIFY(query.eof());
+        QCOMPARE(query.text("CATEGORIA"), "PRO MOD");
+        query.next();
+        QCOMPARE(fired, 3);
+        query.first();
+        QCOMPARE(fired, 4);
+        QVERIFY(!query.eof());
+        query.last();
+        QVERIFY(query.eof());
+        QCOMPARE(query.text("CATEGORIA"), "PRO MOD");
+    }
+
+    void closedQuery()
+    {
+        TDM dm({}, settings);
+        Dataset &query = dm.qryDadosVeiculo;
+        QCOMPARE(query.text("PILOTO"), QString());
+        QCOMPARE(query.integer("CODIGO"), 0);
+        QVERIFY(query.isNull("FOTO_PILOTO"));
+        QCOMPARE(query.rowCount(), 0);
+        for (auto move : {&Dataset::first, &Dataset::last, &Dataset::next}) {
+            try {
+                (query.*move)();
+                QFAIL("moving a closed query must fail");
+            } catch (const Failure &failure) {
+                QVERIFY(failure.message().contains("closed"));
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(Failure, query.open()); // connection never opened
+    }
+
+    void closingTheConnectionClosesItsQueries()
+    {
+        TDM dm({}, settings);
+        Dataset lane(dm.Zconet, "qryDadosPilotoA", vehicleQueryText());
+        dm.pointAt("127.0.0.1");
+        lane.setParam("CODIGO", 100);
+        lane.open();
+        QCOMPARE(lane.text("PILOTO"), "ANA COSTA"); // "veiculo" names the same table
+        dm.pointAt("127.0.0.1");
+        QVERIFY(!lane.isOpen());
+        QVERIFY(dm.qryCateg.isOpen());
+    }
+
+    void missingOrganiserRow()
+    {
+        QVERIFY(db->exec("delete from ORGANIZADOR"));
+        TDM dm({}, settings);
+        dm.pointAt("127.0.0.1");
+        QCOMPARE(dm.qryEvento.rowCount(), 0);
+        QCOMPARE(dm.qryCateg.rowCount(), 0);
+    }
+
+    void refusedLogin()
+    {
+        Settings wrong = settings;
+        wrong.dbPassword = "not the password";
+        TDM dm({}, wrong);
+        try {
+            dm.pointAt("127.0.0.1");
+            QFAIL("a refused login must fail");
+        } catch (const Failure &failure) {
+            QVERIFY2(failure.message().contains("Access denied"), qPrintable(failure.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(Failure, TDM({.openAtCreation = true}, wrong));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseAccess)
+#include "test_database.moc"

@@ -1,0 +1,265 @@
+// The link to the console on loopback: discovery, the feed connection with
+// greeting, farewell and reconnects, and the cutting of blocks into records.
+#include "datamodule.h"
+#include "failure.h"
+#include "failurehub.h"
+#include "feedlink.h"
+#include "testdb.h"
+#include "testmain.h"
+#include "threadedconsole.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+using namespace zev;
+
+namespace {
+
+struct RecordingViews : Diagnostics
+{
+    QStringList log, feed, records, pieces;
+    void appendLog(const QString &line) override { log.append(line); }
+    void appendFeed(const QString &line) override { feed.append(line); }
+    void showRecords(const QStringList &r) override { records = r; }
+    void showPieces(const QStringList &p) override { pieces = p; }
+};
+
+struct RecordingClient : LinkClient
+{
+    QStringList dispatched;
+    int preludes = 0;
+    std::function<void(const QString &)> onDispatch;
+    void recordPrelude() override { ++preludes; }
+    void dispatch(const QString &key, const QString &value) override
+    {
+        dispatched.append(key + '=' + value);
+        if (onDispatch)
+            onDispatch(key);
+    }
+};
+
+const LinkProfile kOverlay{.greeting = "TVTempos:Conectado", .farewellOnClose = true};
+const LinkProfile kFaceoff{.greeting = "TVPilotos:Conectado", .farewellOnClose = false, .loop = RecordLoop::RepeatForBareRecord};
+
+} // namespace
+
+class TestLink : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<ThreadedConsole> console;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<RecordingViews> views;
+    std::unique_ptr<RecordingClient> client;
+    std::unique_ptr<FeedLink> link;
+    Settings settings;
+
+    void makeLink(const LinkProfile &profile, Settings s)
+    {
+        dm = std::make_unique<TDM>(DataModuleProfile{}, s);
+        link = std::make_unique<FeedLink>(profile, s, *dm, *views, *client);
+        installFailureHandler([this](const QString &message) { views->appendLog(message); });
+    }
+
+    void makeLink(const LinkProfile &profile = kOverlay) { makeLink(profile, settings); }
+
+    // A reconnect tick that finds the console and connects to its feed.
+    void connectFeed()
+    {
+        console->setAnswers({"127.0.0.1"});
+        link->TimerErroTimer();
+        QTRY_COMPARE(console->clientCount(), 1);
+        QTRY_VERIFY(!console->received(console->connectionCount() - 1).isEmpty());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        db = std::make_unique<TestDatabase>();
+        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
+        console = std::make_unique<ThreadedConsole>();
+        QVERIFY(console->start());
+        qputenv("ZEV_DB_NAME", db->name().toUtf8());
+        settings = Settings::fromEnvironment();
+        settings.discoveryAddress = "127.0.0.1";
+        settings.discoveryPort = console->discoveryPort();
+        settings.feedPort = console->feedPort();
+        settings.discoveryWaitMs = 300;
+        views = std::make_unique<RecordingViews>();
+        client = std::make_unique<RecordingClient>();
+    }
+    void cleanup()
+    {
+        installFailureHandler({});
+        link.reset();
+        dm.reset();
+        console.reset();
+        db.reset();
+    }
+
+    void discovery_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("answers");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("host");
+        QTest::addRow("no answer") << QList<QByteArray>{} << "N" << "";
+        QTest::addRow("one answer") << QList<QByteArray>{"127.0.0.1"} << "S" << "127.0.0.1";
+        QTest::addRow("last answer wins") << QList<QByteArray>{"old-console", "127.0.0.1"} << "S" << "127.0.0.1";
+        QTest::addRow("empty datagram") << QList<QByteArray>{""} << "N" << "";
+        QTest::addRow("empty datagram ends the wait") << QList<QByteArray>{"127.0.0.1", ""} << "S" << "127.0.0.1";
+    }
+    void discovery()
+    {
+        QFETCH(QList<QByteArray>, answers);
+        QFETCH(QString, found);
+        makeLink();
+        console->setAnswers(answers);
+        link->TimerErro.stop();
+        QElapsedTimer clock;
+        clock.start();
+        link->Ping();
+        QCOMPARE(console->pings(), 1);
+        QCOMPARE(link->serverFound, found);
+        QTEST(link->serverHost, "host");
+        QVERIFY(views->log.first().endsWith(": Ping"));
+        if (found == "N") {
+            QCOMPARE(views->log.last(), "SEM SERVIDOR");
+            QVERIFY(link->TimerErro.isActive());
+            QCOMPARE(link->feedHost(), "127.0.0.1");
+            QVERIFY(!dm->qryCateg.isOpen());
+        } else {
+            QCOMPARE(link->feedHost(), "127.0.0.1");
+            QVERIFY(dm->qryCateg.isOpen());
+            QVERIFY(!link->TimerErro.isActive());
+        }
+        const bool endedEarly = !answers.isEmpty() && answers.last().isEmpty();
+        if (endedEarly)
+            QVERIFY(clock.elapsed() < settings.discoveryWaitMs);
+        else
+            QVERIFY(clock.elapsed() >= settings.discoveryWaitMs);
+    }
+
+    void greetingAndFarewell_data()
+    {
+        QTest::addColumn<bool>("overlay");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addRow("run overlay") << true << QByteArray("TVTempos:ConectadoPainelTV:Desconectou");
+        QTest::addRow("face-off screen") << false << QByteArray("TVPilotos:Conectado");
+    }
+    void greetingAndFarewell()
+    {
+        QFETCH(bool, overlay);
+        QFETCH(QByteArray, expected);
+        makeLink(overlay ? kOverlay : kFaceoff);
+        connectFeed();
+        QCOMPARE(console->received(0), overlay ? QByteArray("TVTempos:Conectado") : QByteArray("TVPilotos:Conectado"));
+        QVERIFY(!link->TimerErro.isActive());
+
+        console->halfClose();
+        QTRY_VERIFY(link->TimerErro.isActive()); // every program retries when the console goes
+        if (overlay)
+            QTRY_COMPARE(console->received(0), expected);
+        QTest::qWait(100);
+        QCOMPARE(console->received(0), expected);
+        QVERIFY(!views->feed.contains("S Erro"));
+    }
+
+    void reconnectAfterRefusal()
+    {
+        makeLink();
+        console->stopListening();
+        console->setAnswers({"127.0.0.1"});
+        link->TimerErroTimer();
+        QTRY_VERIFY(views->feed.contains("S Erro"));
+        QCOMPARE(views->feed.first(), "TimerErro");
+        QVERIFY(views->log.contains("Asynchronous socket error 10061"));
+        QVERIFY(link->TimerErro.isActive());
+
+        QVERIFY(console->listenAgain());
+        link->TimerErroTimer();
+        QTRY_COMPARE(console->clientCount(), 1);
+        QTRY_COMPARE(console->received(0), QByteArray("TVTempos:Conectado"));
+    }
+
+    // A console that answers while its database refuses the login: the
+    // message is logged and the link keeps trying.
+    void refusedDatabaseDuringTick()
+    {
+        Settings wrong = settings;
+        wrong.dbPassword = "wrong";
+        wrong.reconnectMs = 50;
+        makeLink(kOverlay, wrong);
+        console->setAnswers({"127.0.0.1"});
+        QTRY_VERIFY(std::any_of(views->log.cbegin(), views->log.cend(), [](const QString &l) { return l.contains("Access denied"); }));
+        QVERIFY(link->TimerErro.isActive());
+        QTRY_VERIFY(console->pings() >= 2);
+    }
+
+    void recordsOfABlock()
+    {
+        makeLink();
+        connectFeed();
+        console->send("a:1@k:v:w@no colon@:x@");
+        QTRY_COMPARE(client->preludes, 5);
+        QCOMPARE(client->dispatched, (QStringList{"a=1", "k=v", "=x"}));
+        QCOMPARE(views->records, (QStringList{"a:1", "k:v:w", "no colon", ":x", ""}));
+        QCOMPARE(views->pieces, QStringList{""});
+        QCOMPARE(views->feed.count("a:1@k:v:w@no colon@:x@"), 3); // once per key-value record
+    }
+
+    void faceoffRecordLoop()
+    {
+        makeLink(kFaceoff);
+        connectFeed();
+        console->send("x@cod_pilotoA:1@@Alinhar@");
+        QTRY_COMPARE(client->dispatched.size(), 5);
+        QCOMPARE(client->dispatched, (QStringList{"=", "cod_pilotoA=1", "cod_pilotoA=1", "cod_pilotoA=1", "cod_pilotoA=1"}));
+        QCOMPARE(views->feed.count("x@cod_pilotoA:1@@Alinhar@"), 6); // per record and once at the end
+    }
+
+    // The record loop lets events run; a block that arrives meanwhile waits.
+    void blocksKeptApart()
+    {
+        makeLink();
+        connectFeed();
+        client->onDispatch = [this](const QString &key) {
+            if (key == "first") {
+                console->send("third:3@");
+                QTest::qWait(100); // the second block arrives while this one is in hand
+            }
+        };
+        console->send("first:1@second:2@");
+        QTRY_COMPARE(client->dispatched.size(), 3);
+        QCOMPARE(client->dispatched, (QStringList{"first=1", "second=2", "third=3"}));
+    }
+
+    void recordCutByTheNetwork()
+    {
+        makeLink();
+        connectFeed();
+        console->send("RA:0.");
+        QTest::qWait(5);
+        console->send("512@PA:1.1");
+        QTRY_COMPARE(client->dispatched, (QStringList{"RA=0.512", "PA=1.1"}));
+    }
+
+    void failureDropsTheRestOfItsBlockOnly()
+    {
+        makeLink();
+        connectFeed();
+        client->onDispatch = [](const QString &key) {
+            if (key == "bad")
+                throw Failure("'x' is not a valid integer value");
+        };
+        console->send("a:1@bad:x@b:2@");
+        QTRY_VERIFY(views->log.contains("'x' is not a valid integer value"));
+        console->send("c:3@");
+        QTRY_COMPARE(client->dispatched, (QStringList{"a=1", "bad=x", "c=3"}));
+    }
+};
+
+ZEV_TEST_MAIN(TestLink)
+#include "test_link.moc"

@@ -1,0 +1,126 @@
+// The program shell: failures on air, one copy per program, the clock, the
+// on-air label and picture rules.
+#include "failure.h"
+#include "failurehub.h"
+#include "form.h"
+#include "mainwindow.h"
+#include "singleinstance.h"
+#include "testmain.h"
+
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace zev;
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // A failure ends its event only: one line in the log, the next event runs.
+    void failureHandlerKeepsGoing()
+    {
+        QStringList log;
+        installFailureHandler([&](const QString &message) { log.append(message); });
+        int after = 0;
+        QTimer failing, next;
+        failing.setSingleShot(true);
+        connect(&failing, &QTimer::timeout, [] { throw Failure("'abc' is not a valid integer value"); });
+        connect(&next, &QTimer::timeout, [&] { ++after; });
+        failing.start(0);
+        next.start(1);
+        QTRY_VERIFY(after >= 2);
+        QCOMPARE(log, QStringList{"'abc' is not a valid integer value"});
+        installFailureHandler({});
+    }
+
+    void secondCopyIsRefusedAndRaisesTheFirst()
+    {
+        SingleInstanceGuard first("ZEV - Tempos na TV");
+        SingleInstanceGuard other("ZEV - Class na TV");
+        QVERIFY(first.isFirst());
+        QVERIFY(other.isFirst()); // different programs run side by side
+        QSignalSpy raised(&first, &SingleInstanceGuard::raiseRequested);
+
+        SingleInstanceGuard second("ZEV - Tempos na TV");
+        QVERIFY(!second.isFirst());
+        QString shownText, shownTitle;
+        QTimer::singleShot(50, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text();
+            shownTitle = box->windowTitle();
+            box->accept();
+        });
+        refuseSecondCopy("ZEV - Tempos na TV", second);
+        QCOMPARE(shownText, "ZEV - Programa de TV");
+        QCOMPARE(shownTitle, "ZEV - Tempos na TV");
+        QTRY_COMPARE(raised.count(), 1);
+    }
+
+    void clockCaption()
+    {
+        QCOMPARE(zev::clockCaption(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 59))), "05/03/24 | 09:05");
+        QCOMPARE(zev::clockCaption(QDateTime(QDate(2022, 4, 30), QTime(16, 47))), "30/04/22 | 16:47");
+    }
+
+    // Automatic size keeps the left edge, or the right edge when right-aligned.
+    void labelsKeepTheirAnchorEdge()
+    {
+        QWidget panel;
+        static constexpr ControlSpec controls[] = {
+            {.name = "right", .kind = Kind::Label, .geometry = {77, 77, 60, 20}, .fontPx = 17, .bold = true,
+             .align = Align::Right, .autoSize = true},
+            {.name = "left", .kind = Kind::Label, .geometry = {10, 56, 43, 16}, .fontPx = 13, .autoSize = true},
+            {.name = "fixed", .kind = Kind::Label, .geometry = {11, 11, 80, 25}, .fontPx = 21},
+        };
+        buildForm(&panel, controls);
+        auto *right = control<Label>(&panel, "right");
+        right->setText("0.512");
+        const int narrow = right->width();
+        right->setText("100.51234");
+        QVERIFY(right->width() > narrow);
+        QCOMPARE(right->geometry().right(), 136); // right edge 137
+        auto *left = control<Label>(&panel, "left");
+        left->setText("#12 | a rather long car name");
+        QCOMPARE(left->x(), 10);
+        QVERIFY(left->width() > 43);
+        auto *fixed = control<Label>(&panel, "fixed");
+        fixed->setText("A NAME FAR TOO LONG FOR THE BOX");
+        QCOMPARE(fixed->geometry(), QRect(11, 11, 80, 25));
+    }
+
+    void ampersandsAndPlainText()
+    {
+        Label label;
+        label.setFont(onAirFont(20, false));
+        label.resize(200, 30);
+        label.setText("<b>A&&B</b>");
+        label.setAutoSize(true);
+        const QFontMetrics metrics(label.font());
+        // Markup is shown as typed, and "&&" draws one ampersand.
+        QVERIFY(qAbs(label.width() - metrics.horizontalAdvance("<b>A&B</b>")) <= 1);
+    }
+
+    // Opaque pictures drawn transparent leave out their bottom-left colour.
+    void transparentPicture()
+    {
+        QImage lamp(10, 10, QImage::Format_RGB32);
+        lamp.fill(Qt::white);
+        lamp.setPixel(5, 5, qRgb(0, 200, 0));
+        QWidget back;
+        back.resize(10, 10);
+        back.setAutoFillBackground(true);
+        back.setPalette(QPalette(QColor(255, 0, 255)));
+        Picture picture(&back);
+        picture.setGeometry(0, 0, 10, 10);
+        picture.setTransparent(true);
+        picture.setPicture(lamp);
+        const QImage shot = back.grab().toImage();
+        QCOMPARE(shot.pixel(0, 0), qRgb(255, 0, 255));
+        QCOMPARE(shot.pixel(5, 5), qRgb(0, 200, 0));
+    }
+};
+
+ZEV_TEST_MAIN(TestShell)
+#include "test_shell.moc"
