@@ -366,7 +366,7 @@ void logoBox(QPainter &p, const QRect &box, const QRect &markArea, const QRect &
     if (!clockSlot.isEmpty()) {
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath slot;
-        slot.addRoundedRect(QRectF(clockSlot).adjusted(0, 0, 1, 1), slotRadius, slotRadius);
+        slot.addRoundedRect(QRectF(clockSlot), slotRadius, slotRadius);
         QLinearGradient dark(clockSlot.topLeft(), clockSlot.bottomLeft());
         dark.setColorAt(0.0, QColor(2, 16, 48));
         dark.setColorAt(1.0, QColor(6, 28, 74));

@@ -75,7 +75,7 @@ void paintLampBox(QPainter &p)
 {
     fill(p, kLampBox, kLampBoxGrey);
     for (const QRect &socket : kLampSockets)
-        lampSocket(p, QRectF(socket).adjusted(0, 0, 1, 1), kLampBoxGrey);
+        lampSocket(p, QRectF(socket), kLampBoxGrey);
     logoBox(p, kLogoBox, kLogoMarkArea, kClockStrip, 0);
 }
 
@@ -231,7 +231,9 @@ QImage lampWinner()
         for (int i = 0; i <= 24; ++i) {
             const qreal t = i / 24.0;
             const qreal slope = std::cos(t * kFlagSquares * kFlagFold + 0.3);
-            folds.setColorAt(t, slope > 0 ? QColor(255, 255, 255, int(40 * slope)) : QColor(0, 0, 30, int(-70 * slope)));
+            // Faces turned to the light brighten, faces turned away darken.
+            folds.setColorAt(t, slope > 0 ? QColor(255, 255, 255, int(40 * slope))
+                                          : QColor(0, 0, 30, int(-70 * slope)));
         }
         p.fillRect(QRectF(corner, QSizeF(2 * r, 2 * r)), folds);
     };

@@ -87,6 +87,11 @@ private Q_SLOTS:
         QTest::addRow("value strip B bottom") << run << QPoint(1000, 75) << qRgb(24, 79, 126);
         QTest::addRow("lamp box") << run << QPoint(530, 58) << qRgb(51, 51, 51);
         QTest::addRow("lamp box between socket and logo") << run << QPoint(590, 30) << qRgb(51, 51, 51);
+        QTest::addRow("lamp box left of socket A") << run << QPoint(537, 35) << qRgb(51, 51, 51);
+        QTest::addRow("lamp box right of socket A") << run << QPoint(580, 35) << qRgb(51, 51, 51);
+        QTest::addRow("lamp box under socket B") << run << QPoint(761, 56) << qRgb(51, 51, 51);
+        QTest::addRow("lamp box left of logo box") << run << QPoint(600, 35) << qRgb(51, 51, 51);
+        QTest::addRow("lamp box right of logo box") << run << QPoint(719, 35) << qRgb(51, 51, 51);
         QTest::addRow("run key above band") << run << QPoint(600, 3) << kKey;
         QTest::addRow("run key under value strip") << run << QPoint(200, 76) << kKey;
         QTest::addRow("run key beside strip A") << run << QPoint(470, 60) << kKey;
@@ -146,6 +151,17 @@ private Q_SLOTS:
                 QVERIFY2(!nearlyKey(c), qPrintable(QStringLiteral("%1 at %2,%3").arg(rgb(c)).arg(x).arg(y)));
             }
         QVERIFY(art > 0);
+    }
+
+    void socketsAndLogoBoxStandOutOfTheLampBox()
+    {
+        const QImage run = artwork::runBackground();
+        for (const QPoint &inside : {QPoint(559, 35), QPoint(761, 35), QPoint(659, 20)}) {
+            const QRgb c = at(run, inside.x(), inside.y());
+            QVERIFY2(c != qRgb(51, 51, 51), qPrintable(rgb(c)));
+        }
+        const QRgb logo = at(run, 604, 30); // margin of the logo box, left of the mark
+        QVERIFY(qBlue(logo) > qRed(logo) + 60);
     }
 
     void captionBoxesMirrorEachOther()

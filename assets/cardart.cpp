@@ -1,4 +1,4 @@
-// The face-off screen's pictures: the competitor card and the versus emblem.
+// The face-off screen's competitor card: a dusk drag-strip scene over a dark blue text band.
 
 #include "artwork.h"
 #include "painting.h"
@@ -17,8 +17,6 @@ namespace zev::artwork {
 using namespace paint;
 
 namespace {
-
-// --- Competitor card ------------------------------------------------------------------------------------
 
 constexpr QSize kCardSize(385, 589);
 constexpr qreal kCardChamfer = 14;
@@ -161,9 +159,10 @@ void paintGrandstand(QPainter &p, const QRectF &scene, const QPointF &vanish)
     p.setBrush(body);
     p.drawPolygon(wedge(roofNear, footNear));
     // The far end of the stand catches the afterglow.
+    const qreal farRoof = towardVanish(roofNear, farX), farFoot = towardVanish(footNear, farX);
     p.setBrush(QColor(70, 46, 80));
-    p.drawPolygon(QPolygonF({QPointF(farX, towardVanish(roofNear, farX)), QPointF(farX + 3, towardVanish(roofNear, farX) + 2),
-                             QPointF(farX + 3, towardVanish(footNear, farX) - 1), QPointF(farX, towardVanish(footNear, farX))}));
+    p.drawPolygon(QPolygonF({QPointF(farX, farRoof), QPointF(farX + 3, farRoof + 2), QPointF(farX + 3, farFoot - 1),
+                             QPointF(farX, farFoot)}));
 
     // Tiers of seats, with the crowd's lights and phones along them.
     constexpr int kTiers = 12;
@@ -198,7 +197,7 @@ void paintGrandstand(QPainter &p, const QRectF &scene, const QPointF &vanish)
     }
 }
 
-void paintLightTowers(QPainter &p, const QPointF &vanish, qreal horizonY)
+void paintLightTowers(QPainter &p, qreal horizonY)
 {
     // Floodlight towers down the right side, smaller and closer together with distance.
     const std::array towers = {QPointF(318, 58), QPointF(262, 128), QPointF(233, 160)};
@@ -214,16 +213,12 @@ void paintLightTowers(QPainter &p, const QPointF &vanish, qreal horizonY)
         for (int i = -1; i <= 1; ++i)
             bulb(p, QPointF(head.x() + i * w * 0.6, head.y() - 1), 1.2 + 1.6 * depth, qRgb(255, 246, 220), true);
     }
-    Q_UNUSED(vanish);
 }
 
 void paintTrack(QPainter &p, const QRectF &scene, const QPointF &vanish)
 {
-    const qreal bottom = scene.bottom() + 1;
+    const qreal bottom = scene.bottom();
     const qreal halfNear = scene.width() * 0.62; // half the strip's width at the bottom of the scene
-    const auto toward = [&](qreal bottomX, qreal t) {
-        return QPointF(vanish.x() + (bottomX - vanish.x()) * t, vanish.y() + (bottom - vanish.y()) * t);
-    };
     const qreal leftEdge = vanish.x() - halfNear, rightEdge = vanish.x() + halfNear;
 
     QPainterPath strip;
@@ -288,7 +283,7 @@ void paintTrack(QPainter &p, const QRectF &scene, const QPointF &vanish)
         wall.moveTo(vanish);
         wall.lineTo(edge, bottom);
         wall.lineTo(edge + side * 4, bottom);
-        wall.lineTo(toward(edge + side * 4, 1.0).x(), bottom - 46);
+        wall.lineTo(edge + side * 4, bottom - 46);
         wall.closeSubpath();
         QLinearGradient concrete(vanish, QPointF(vanish.x(), bottom));
         concrete.setColorAt(0.0, QColor(200, 160, 170));
@@ -298,8 +293,8 @@ void paintTrack(QPainter &p, const QRectF &scene, const QPointF &vanish)
         // A blue band on the wall.
         QPainterPath band;
         band.moveTo(vanish);
-        band.lineTo(toward(edge, 1.0).x() + side * 2, bottom - 20);
-        band.lineTo(toward(edge, 1.0).x() + side * 3, bottom - 30);
+        band.lineTo(edge + side * 2, bottom - 20);
+        band.lineTo(edge + side * 3, bottom - 30);
         band.closeSubpath();
         p.setBrush(QColor(40, 110, 220, 200));
         p.drawPath(band);
@@ -331,7 +326,7 @@ void paintStartTree(QPainter &p)
         const bool small = kind == TreeLamp::PreStage || kind == TreeLamp::Stage;
         const qreal r = small ? 3.0 : 5.0;
         for (qreal x : columns) {
-            const QPointF at(x, housing.top() + kTreeLampRows[i] - kTreeHousing.top() + 0.0);
+            const QPointF at(x, kTreeLampRows[i]);
             // Each lamp sits in a dark hood.
             p.setBrush(QColor(8, 8, 12));
             p.drawEllipse(at, r + 1.5, r + 1.5);
@@ -361,7 +356,7 @@ void paintDragStripAtDusk(QPainter &p, const QRectF &scene)
     p.setPen(Qt::NoPen);
     paintSky(p, scene, horizonY);
     paintFarLand(p, scene, horizonY);
-    paintLightTowers(p, vanish, horizonY);
+    paintLightTowers(p, horizonY);
     paintTrack(p, scene, vanish);
     paintGrandstand(p, scene, vanish);
     paintStartTree(p);
@@ -372,10 +367,10 @@ void paintDragStripAtDusk(QPainter &p, const QRectF &scene)
     haze.setColorAt(0.5, QColor(255, 170, 130, 46));
     haze.setColorAt(1.0, QColor(255, 170, 130, 0));
     p.fillRect(QRectF(scene.left(), horizonY - 24, scene.width(), 48), haze);
-    QLinearGradient foot(QPointF(0, scene.bottom() - 70), QPointF(0, scene.bottom() + 1));
+    QLinearGradient foot(QPointF(0, scene.bottom() - 70), QPointF(0, scene.bottom()));
     foot.setColorAt(0.0, withAlpha(kCardBottom, 0));
     foot.setColorAt(1.0, withAlpha(kCardBottom, 235));
-    p.fillRect(QRectF(scene.left(), scene.bottom() - 70, scene.width(), 71), foot);
+    p.fillRect(QRectF(scene.left(), scene.bottom() - 70, scene.width(), 70), foot);
     QRadialGradient vignette(scene.center(), scene.height() * 0.75);
     vignette.setColorAt(0.6, QColor(0, 0, 0, 0));
     vignette.setColorAt(1.0, QColor(0, 0, 20, 120));
@@ -384,7 +379,7 @@ void paintDragStripAtDusk(QPainter &p, const QRectF &scene)
 
 void paintTextBand(QPainter &p)
 {
-    const QRectF band = QRectF(kTextBand).adjusted(0, 0, 1, 1);
+    const QRectF band = QRectF(kTextBand);
     QLinearGradient blue(band.topLeft(), band.bottomLeft());
     blue.setColorAt(0.0, QColor(18, 58, 138));
     blue.setColorAt(0.45, QColor(10, 36, 96));
@@ -443,45 +438,6 @@ void paintGlowingOutline(QPainter &p, const QPainterPath &card)
     p.restore();
 }
 
-// --- Versus emblem --------------------------------------------------------------------------------------
-
-constexpr QSize kVersusSize(260, 262);
-constexpr QPointF kVersusCentre(130, 126);
-constexpr qreal kVersusRadius = 119;
-constexpr qreal kVersusRim = 8;
-constexpr QRectF kVersusBar(2, 178, 256, 34);
-constexpr qreal kVersusBarSlant = 12;
-// The bolt's lower tip stays above row 254, where the logo strip's picture lies over the emblem.
-constexpr std::array kBolt = {QPointF(196, 2), QPointF(120, 108), QPointF(152, 106), QPointF(66, 248),
-                              QPointF(104, 138), QPointF(70, 140), QPointF(150, 2)};
-constexpr QRgb kNavyInk = qRgb(4, 12, 40);
-
-QPainterPath letterPath(const QString &letter, qreal capHeight, const QPointF &baselineCentre)
-{
-    QPainterPath path;
-    path.addText(0, 0, face(200, QFont::Black), letter);
-    const QRectF raw = path.boundingRect();
-    const qreal s = capHeight / raw.height();
-    QTransform t;
-    t.translate(baselineCentre.x(), baselineCentre.y());
-    t.shear(-0.18, 0);
-    t.scale(s, s);
-    t.translate(-raw.center().x(), -raw.bottom());
-    return t.map(path);
-}
-
-void paintLetter(QPainter &p, const QPainterPath &letter, const QGradient &fillGradient)
-{
-    p.fillPath(letter.translated(4, 5), QColor(0, 0, 10, 150));
-    p.strokePath(letter, QPen(QColor(kNavyInk), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.fillPath(letter, fillGradient);
-    // A thin bright bevel on the upper edges.
-    p.save();
-    p.setClipPath(letter);
-    p.strokePath(letter.translated(0, 1.5), QPen(QColor(255, 255, 255, 120), 1.2));
-    p.restore();
-}
-
 } // namespace
 
 QImage cardFrame()
@@ -498,7 +454,7 @@ QImage cardFrame()
     navy.setColorAt(1.0, QColor(kCardBottom));
     p.fillPath(card, navy);
 
-    const QRectF sceneRect = QRectF(kScene).adjusted(0, 0, 1, 1);
+    const QRectF sceneRect = QRectF(kScene);
     const QPainterPath scene = chamferedRect(sceneRect, 0, kSceneChamfer, 0, 0);
     p.save();
     p.setClipPath(scene);
@@ -512,114 +468,6 @@ QImage cardFrame()
     paintCornerTab(p);
     p.restore();
     paintGlowingOutline(p, card);
-    p.end();
-    return flatten(art, kKey, kEdgeMatte);
-}
-
-QImage versusEmblem()
-{
-    QImage art = artLayer(kVersusSize);
-    QPainter p(&art);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-
-    // Metal rim, then the deep blue face.
-    QLinearGradient metal(kVersusCentre - QPointF(kVersusRadius, kVersusRadius),
-                          kVersusCentre + QPointF(kVersusRadius, kVersusRadius));
-    metal.setColorAt(0.0, QColor(226, 238, 255));
-    metal.setColorAt(0.45, QColor(70, 110, 190));
-    metal.setColorAt(0.55, QColor(40, 76, 150));
-    metal.setColorAt(1.0, QColor(190, 212, 246));
-    p.setBrush(metal);
-    p.drawEllipse(kVersusCentre, kVersusRadius, kVersusRadius);
-    p.setBrush(QColor(kNavyInk));
-    p.drawEllipse(kVersusCentre, kVersusRadius - kVersusRim + 1.5, kVersusRadius - kVersusRim + 1.5);
-
-    const qreal faceRadius = kVersusRadius - kVersusRim;
-    QPainterPath disc;
-    disc.addEllipse(kVersusCentre, faceRadius, faceRadius);
-    QRadialGradient deep(kVersusCentre - QPointF(0, 30), faceRadius * 1.1);
-    deep.setColorAt(0.0, QColor(36, 92, 190));
-    deep.setColorAt(0.6, QColor(12, 40, 112));
-    deep.setColorAt(1.0, QColor(4, 14, 52));
-    p.fillPath(disc, deep);
-
-    p.save();
-    p.setClipPath(disc);
-    // Rays from the middle.
-    for (int i = 0; i < 36; ++i) {
-        QPainterPath ray;
-        const qreal a = i * M_PI / 18.0, w = M_PI / 72.0;
-        ray.moveTo(kVersusCentre);
-        ray.lineTo(kVersusCentre + QPointF(std::cos(a - w), std::sin(a - w)) * kVersusRadius);
-        ray.lineTo(kVersusCentre + QPointF(std::cos(a + w), std::sin(a + w)) * kVersusRadius);
-        ray.closeSubpath();
-        p.fillPath(ray, QColor(120, 180, 255, i % 2 ? 14 : 24));
-    }
-    // The bolt's light on the face.
-    QPainterPath bolt;
-    bolt.addPolygon(QPolygonF(QList<QPointF>(kBolt.begin(), kBolt.end())));
-    bolt.closeSubpath();
-    for (auto [width, alpha] : {std::pair{30.0, 30}, std::pair{16.0, 60}})
-        p.strokePath(bolt, QPen(QColor(255, 210, 40, alpha), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.restore();
-    p.strokePath(disc, QPen(QColor(90, 170, 255, 200), 1.5));
-
-    // The bolt itself.
-    QLinearGradient electric(kBolt.front(), kBolt[3]);
-    electric.setColorAt(0.0, QColor(255, 252, 190));
-    electric.setColorAt(0.5, QColor(255, 214, 30));
-    electric.setColorAt(1.0, QColor(240, 150, 0));
-    p.strokePath(bolt, QPen(QColor(110, 50, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
-    p.fillPath(bolt, electric);
-
-    // V in white, S in gold.
-    const qreal capHeight = 98;
-    const QPainterPath v = letterPath(QStringLiteral("V"), capHeight, QPointF(88, 170));
-    const QPainterPath s = letterPath(QStringLiteral("S"), capHeight, QPointF(172, 170));
-    QLinearGradient white(QPointF(0, 72), QPointF(0, 170));
-    white.setColorAt(0.0, QColor(255, 255, 255));
-    white.setColorAt(0.55, QColor(236, 242, 252));
-    white.setColorAt(1.0, QColor(176, 196, 226));
-    QLinearGradient gold(QPointF(0, 72), QPointF(0, 170));
-    gold.setColorAt(0.0, QColor(255, 242, 160));
-    gold.setColorAt(0.45, QColor(250, 196, 44));
-    gold.setColorAt(0.55, QColor(214, 148, 14));
-    gold.setColorAt(1.0, QColor(255, 206, 70));
-    paintLetter(p, v, white);
-    paintLetter(p, s, gold);
-
-    // The blue bar across the lower part of the disc.
-    const QRectF b = kVersusBar;
-    QPainterPath bar;
-    bar.moveTo(b.left() + kVersusBarSlant, b.top());
-    bar.lineTo(b.right(), b.top());
-    bar.lineTo(b.right() - kVersusBarSlant, b.bottom());
-    bar.lineTo(b.left(), b.bottom());
-    bar.closeSubpath();
-    QLinearGradient barBlue(b.topLeft(), b.bottomLeft());
-    barBlue.setColorAt(0.0, QColor(70, 160, 255));
-    barBlue.setColorAt(0.5, QColor(20, 84, 200));
-    barBlue.setColorAt(1.0, QColor(8, 40, 128));
-    p.fillPath(bar, barBlue);
-    p.save();
-    p.setClipPath(bar);
-    p.fillRect(QRectF(b.left(), b.top(), b.width(), 2), QColor(190, 226, 255));
-    p.fillRect(QRectF(b.left(), b.bottom() - 2, b.width(), 2), QColor(4, 20, 70));
-    // Chevrons pointing in from both ends: the two lanes meeting.
-    for (int side : {-1, 1}) {
-        for (int k = 0; k < 3; ++k) {
-            const qreal x = kVersusCentre.x() + side * (96 - k * 12);
-            QPainterPath chevron;
-            chevron.moveTo(x, b.top() + 8);
-            chevron.lineTo(x - side * 7, b.center().y());
-            chevron.lineTo(x, b.bottom() - 8);
-            p.strokePath(chevron, QPen(QColor(255, 255, 255, 90 + k * 50), 3, Qt::SolidLine, Qt::FlatCap,
-                                      Qt::MiterJoin));
-        }
-    }
-    p.restore();
-    p.strokePath(bar, QPen(QColor(kNavyInk), 1.5));
     p.end();
     return flatten(art, kKey, kEdgeMatte);
 }
