@@ -55,7 +55,7 @@ void caption(QPainter &p, const QString &text, const QFont &font, QRgb colour, c
              Qt::Alignment horizontal);
 
 // One lamp lens: dark outline ring, the body painted by `body` inside it, then the glass shading (edge
-// falloff, specular highlight, a faint reflection at the bottom) over it.
+// falloff, window highlight and glint, a faint reflection at the bottom) over it.
 using BodyPainter = std::function<void(QPainter &, const QPointF &centre, qreal radius)>;
 void lampLens(QPainter &p, const QPointF &centre, qreal radius, qreal outlineWidth, QRgb outline,
               const BodyPainter &body);
