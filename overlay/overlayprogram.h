@@ -12,7 +12,8 @@ inline int runOverlayProgram(int argc, char **argv, const OverlayVariant &varian
                        .data = variant.data,
                        .createMainWindow = [&variant](TDM &dm, const Settings &settings) -> std::unique_ptr<MainWindow> {
                            return std::make_unique<OverlayWindow>(variant, dm, settings);
-                       }});
+                       },
+                       .afterMainWindow = {}});
 }
 
 } // namespace zev

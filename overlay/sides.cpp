@@ -1,0 +1,89 @@
+#include "sides.h"
+#include "form.h"
+
+namespace zev {
+
+namespace {
+
+struct TimeNames
+{
+    const char *value, *caption, *box;
+};
+
+// The caption controls carry E (left) or D (right) and their own spellings.
+constexpr TimeNames kTimeNames[2][kSlots] = {
+    {{"lblReaA", "lblERT", "imgERT"},
+     {"lbl60A", "lblE60Pes", "imgE60pes"},
+     {"lbl100A", "lblEParc02", "imgEParc02"},
+     {"lblTPistaA", "lblEPista", "imgEPista"},
+     {"lblVelA", "lblEkm", "imgEKm"},
+     {"lblTTotalA", "lblEFim", "imgEFim"}},
+    {{"lblReaB", "lblDRT", "imgDRT"},
+     {"lbl60B", "lblD60pes", "imgD60Pes"},
+     {"lbl100B", "lblDParc02", "imgDParc02"},
+     {"lblTPistaB", "lblDPista", "imgDPista"},
+     {"lblVelB", "lblDKm", "imgDKm"},
+     {"lblTTotalB", "lblDFim", "imgDFim"}},
+};
+
+// In the order of Lamp.
+constexpr const char *kLampNames[kLamps] = {"imgPre", "imgStage", "imgStart", "imgDescla", "imgQue", "imgGanhou"};
+
+QString sideName(const char *stem, Side side)
+{
+    return QString::fromLatin1(stem) + QLatin1Char(side == Left ? 'A' : 'B');
+}
+
+} // namespace
+
+void TimeDisplay::show(const QString &text) const
+{
+    value->setText(text);
+    value->show();
+    caption->show();
+    if (box)
+        box->show();
+}
+
+void TimeDisplay::hide() const
+{
+    value->hide();
+    caption->hide();
+    if (box)
+        box->hide();
+}
+
+void TimeDisplay::blankAndHide() const
+{
+    value->setText(QString());
+    hide();
+}
+
+void SideControls::blankLines() const
+{
+    for (Label *line : {name, vehicle, category})
+        line->setText(QString());
+}
+
+SideControls findSideControls(const QWidget *window, Side side)
+{
+    SideControls controls{
+        .name = control<Label>(window, sideName("lblPiloto", side)),
+        .vehicle = control<Label>(window, sideName("lblVeiculo", side)),
+        .category = control<Label>(window, sideName("lblCateg", side)),
+        .photo = control<Picture>(window, sideName("fotoPiloto", side)),
+        .times = {},
+        .lamps = {},
+    };
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const TimeNames &names = kTimeNames[side][slot];
+        controls.times[size_t(slot)] = {control<Label>(window, QString::fromLatin1(names.value)),
+                                        control<Label>(window, QString::fromLatin1(names.caption)),
+                                        window->findChild<Picture *>(QString::fromLatin1(names.box))};
+    }
+    for (int lamp = 0; lamp < kLamps; ++lamp)
+        controls.lamps[size_t(lamp)] = control<Picture>(window, sideName(kLampNames[lamp], side));
+    return controls;
+}
+
+} // namespace zev
