@@ -209,7 +209,7 @@ void ConsoleServer::acceptClients()
         m_connections.push_back({socket, {}});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readClient(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropClient(socket); });
-        Q_EMIT clientConnected();
+        Q_EMIT clientConnected(connectionCount() - 1);
         // Bytes that came with the connection have no readyRead of their own.
         if (socket->bytesAvailable() > 0)
             readClient(socket);
@@ -221,8 +221,9 @@ void ConsoleServer::readClient(QTcpSocket* socket)
     Connection* c = find(socket);
     if (!c || socket->bytesAvailable() <= 0)
         return;
-    c->received += socket->readAll();
-    Q_EMIT dataReceived();
+    const QByteArray bytes = socket->readAll();
+    c->received += bytes;
+    Q_EMIT dataReceived(indexOf(c), bytes);
 }
 
 void ConsoleServer::dropClient(QTcpSocket* socket)
@@ -235,7 +236,7 @@ void ConsoleServer::dropClient(QTcpSocket* socket)
     c->socket = nullptr;
     socket->disconnect(this);
     socket->deleteLater();
-    Q_EMIT clientDisconnected();
+    Q_EMIT clientDisconnected(indexOf(c));
 }
 
 ConsoleServer::Connection* ConsoleServer::find(QTcpSocket* socket)
@@ -245,4 +246,9 @@ ConsoleServer::Connection* ConsoleServer::find(QTcpSocket* socket)
             return &c;
     }
     return nullptr;
+}
+
+int ConsoleServer::indexOf(const Connection* c) const
+{
+    return int(c - m_connections.data());
 }

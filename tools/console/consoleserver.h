@@ -70,9 +70,10 @@ public:
 
 Q_SIGNALS:
     void pinged();
-    void clientConnected();
-    void clientDisconnected();
-    void dataReceived();
+    // The connection's number, as for received().
+    void clientConnected(int connection);
+    void clientDisconnected(int connection);
+    void dataReceived(int connection, const QByteArray& bytes);
 
 private:
     struct Connection
@@ -86,6 +87,7 @@ private:
     void readClient(QTcpSocket* socket);
     void dropClient(QTcpSocket* socket);
     Connection* find(QTcpSocket* socket);
+    int indexOf(const Connection* c) const;
 
     QUdpSocket* m_discovery;
     QTcpServer* m_feed;
