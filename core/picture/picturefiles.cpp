@@ -1,6 +1,7 @@
 #include "picturefiles.h"
 #include "failure.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -61,29 +62,43 @@ QString writePictureFile(const QString &folder, const QString &fileName, const Q
     return path;
 }
 
-QImage loadPictureFile(const QString &path)
+static const PictureType &pictureType(const QString &extension)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    const PictureType *type = nullptr;
     for (const PictureType &candidate : kTypes)
-        if (extension == QLatin1String(candidate.extension))
-            type = &candidate;
-    if (!type)
-        throw Failure(QStringLiteral("Unknown picture file extension (.%1)").arg(QFileInfo(path).suffix()));
+        if (extension.compare(QLatin1String(candidate.extension), Qt::CaseInsensitive) == 0)
+            return candidate;
+    throw Failure(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+}
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-
-    QImageReader reader(&file, type->format);
+static QImage decode(QIODevice &device, const PictureType &type)
+{
+    QImageReader reader(&device, type.format);
     reader.setDecideFormatFromContent(false);
     reader.setAllocationLimit(kDecodeLimitMb);
     QImage image;
-    if (*type->format)
+    if (*type.format)
         image = reader.read();
     if (image.isNull())
-        throw Failure(QString::fromLatin1(type->invalid));
+        throw Failure(QString::fromLatin1(type.invalid));
     return image;
+}
+
+QImage loadPictureFile(const QString &path)
+{
+    const PictureType &type = pictureType(QFileInfo(path).suffix());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return decode(file, type);
+}
+
+QImage decodePicture(const QByteArray &bytes, const QString &extension)
+{
+    const PictureType &type = pictureType(extension);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, type);
 }
 
 } // namespace zev

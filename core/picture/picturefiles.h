@@ -19,4 +19,7 @@ QString writePictureFile(const QString &folder, const QString &fileName, const Q
 // crash.
 QImage loadPictureFile(const QString &path);
 
+// The decoding step of loadPictureFile, for bytes already in hand.
+QImage decodePicture(const QByteArray &bytes, const QString &extension);
+
 } // namespace zev

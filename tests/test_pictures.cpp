@@ -1,0 +1,111 @@
+// Pictures taken from the database: written into the photo folder and read
+// back by extension. Names and bytes come from outside and are not trusted.
+#include "failure.h"
+#include "picturefiles.h"
+#include "testmain.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+using namespace zev;
+
+namespace {
+
+QByteArray encoded(const char *format)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(qRgb(200, 30, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A bitmap header that claims a picture far larger than any photo.
+QByteArray hugeBitmapHeader()
+{
+    QByteArray bmp = encoded("bmp");
+    const char huge[] = {char(0xA0), char(0x86), 0x01, 0x00}; // 100000 px, little-endian
+    bmp.replace(18, 4, QByteArray(huge, 4));
+    bmp.replace(22, 4, QByteArray(huge, 4));
+    return bmp;
+}
+
+} // namespace
+
+class TestPictures : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir folder;
+
+private Q_SLOTS:
+    void hostileNamesNeverLeaveTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("parent folder") << "../escape.jpg";
+        QTest::addRow("absolute") << "/tmp/escape.jpg";
+        QTest::addRow("drive") << "C:escape.jpg";
+        QTest::addRow("backslash") << "sub\\escape.jpg";
+        QTest::addRow("slash") << "sub/escape.jpg";
+        QTest::addRow("empty: the folder itself") << "";
+    }
+    void hostileNamesNeverLeaveTheFolder()
+    {
+        QFETCH(QString, name);
+        try {
+            writePictureFile(folder.path(), name, "x");
+            QFAIL("a hostile name was written");
+        } catch (const Failure &failure) {
+            QVERIFY2(failure.message().startsWith("Cannot create file \""), qPrintable(failure.message()));
+        }
+        QVERIFY(!QFile::exists(folder.path() + "/../escape.jpg"));
+    }
+
+    void readByExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("failure"); // empty: loads
+        QTest::addRow("bmp") << "a.bmp" << encoded("bmp") << "";
+        QTest::addRow("jpg") << "a.jpg" << encoded("jpeg") << "";
+        QTest::addRow("jpeg upper case") << "a.JPEG" << encoded("jpeg") << "";
+        QTest::addRow("png") << "a.Png" << encoded("png") << "";
+        QTest::addRow("ico") << "a.ico" << encoded("ico") << "";
+        QTest::addRow("gif is unknown") << "a.gif" << encoded("png") << "Unknown picture file extension (.gif)";
+        QTest::addRow("no extension") << "photo" << encoded("png") << "Unknown picture file extension (.)";
+        QTest::addRow("bad bitmap") << "a.bmp" << QByteArray("not a picture") << "Bitmap image is not valid";
+        QTest::addRow("png bytes named bmp") << "b.bmp" << encoded("png") << "Bitmap image is not valid";
+        QTest::addRow("truncated jpeg") << "t.jpg" << encoded("jpeg").left(40) << "JPEG image is not valid";
+        QTest::addRow("metafile") << "a.wmf" << QByteArray("\xd7\xcd\xc6\x9a") << "Metafile is not valid";
+        QTest::addRow("oversized picture") << "huge.bmp" << hugeBitmapHeader() << "Bitmap image is not valid";
+    }
+    void readByExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, failure);
+        const QString path = writePictureFile(folder.path(), name, bytes);
+        QCOMPARE(QFile(path).size(), bytes.size());
+        try {
+            const QImage image = loadPictureFile(path);
+            QVERIFY2(failure.isEmpty(), "a bad picture loaded");
+            QCOMPARE(image.size(), QSize(8, 6));
+        } catch (const Failure &f) {
+            QCOMPARE(f.message(), failure);
+        }
+    }
+
+    void missingFile()
+    {
+        try {
+            loadPictureFile(folder.path() + "/missing.png");
+            QFAIL("a missing file loaded");
+        } catch (const Failure &f) {
+            QVERIFY(f.message().startsWith("Cannot open file \""));
+        }
+    }
+};
+
+ZEV_TEST_MAIN(TestPictures)
+#include "test_pictures.moc"
