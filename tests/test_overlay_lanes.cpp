@@ -1,0 +1,238 @@
+// The lane panels: line composition, the clearing with photos from the real
+// database, the camera side, and the refill when the lamps go off.
+#include "picturefiles.h"
+#include "test_overlay_rig.h"
+#include "testmain.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+using namespace zev;
+
+namespace {
+
+QByteArray encoded(QSize size, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// File names of this run only, so that suites side by side do not meet in the photo folder.
+QString uniqueName(const QString &name)
+{
+    return QStringLiteral("ovl%1_").arg(QCoreApplication::applicationPid()) + name;
+}
+
+const QSize kPhotoA(60, 80);
+const QSize kPhotoB(70, 90);
+
+} // namespace
+
+class TestOverlayLanes : public QObject
+{
+    Q_OBJECT
+
+    QStringList m_written;
+
+    std::unique_ptr<OverlayRig> rigWithDrivers(const QString &fileA, const QString &fileB)
+    {
+        auto rig = std::make_unique<OverlayRig>(true, openEventSeed() << QStringLiteral(
+            "insert into VEICULO (CODIGO, PILOTO, NOME_ARQ_FOTO) values (1, 'ANA', '%1'), (2, 'BIA', '%2')").arg(fileA, fileB));
+        rig->db->insertBlob("VEICULO", "CODIGO", 1, "FOTO_PILOTO", encoded(kPhotoA, "PNG"));
+        rig->db->insertBlob("VEICULO", "CODIGO", 2, "FOTO_PILOTO", encoded(kPhotoB, "BMP"));
+        m_written << fileA << fileB;
+        return rig;
+    }
+
+    static QSize photoOn(const OverlayRig &rig, const char *picture) { return rig.ctl<Picture>(picture)->picture().size(); }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        for (const QString &name : std::as_const(m_written))
+            QFile::remove(photoFolder() + QLatin1Char('/') + name);
+        m_written.clear();
+    }
+
+    void lines_data()
+    {
+        QTest::addColumn<LaneState>("lane");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("vehicle");
+        QTest::addColumn<QString>("category");
+        QTest::addRow("everything") << LaneState{"12", "ANA COSTA", "Foguete", "Opala", "Pro", "2", "0.5"}
+                                    << "ANA COSTA (Foguete)" << "#12 | Opala" << "Pro | B: 2";
+        QTest::addRow("no nickname") << LaneState{"12", "ANA", "", "Opala", "Pro", "", ""} << "ANA" << "#12 | Opala" << "Pro";
+        QTest::addRow("empty car") << LaneState{"7", "BIA", "", "", "", "1", ""} << "BIA" << "#7 | " << " | B: 1";
+        QTest::addRow("nothing") << LaneState{} << "" << "# | " << "";
+        QTest::addRow("blank nickname counts") << LaneState{"", "ANA", " ", "", "", " ", ""} << "ANA ( )" << "# | " << " | B:  ";
+    }
+    void lines()
+    {
+        QFETCH(LaneState, lane);
+        QTEST(nameLine(lane), "name");
+        QTEST(vehicleLine(lane, kClearingSeparator), "vehicle");
+        QTEST(categoryLine(lane), "category");
+        QFETCH(QString, vehicle);
+        QCOMPARE(vehicleLine(lane, kRefillSeparator), QString(vehicle).replace(" | ", " - "));
+    }
+
+    void clearingComposesBothSides_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addRow("camera before the tree") << false;
+        QTest::addRow("camera beyond the tree") << true;
+    }
+    void clearingComposesBothSides()
+    {
+        QFETCH(bool, ticked);
+        OverlayRig rig(false);
+        rig.ctl<QCheckBox>("ckCameraPos")->setChecked(ticked);
+        rig.feed("num_pilotoA:12@pilA:ANA MARIA COSTA@apelidoA:Zé@carA:Opala@catA:Pro@BatA:2@"
+                 "num_pilotoB:7@pilB:BIA@carB:Chevette@catB:Street@RA:0.5@PA:1.1@GanhaB:@Alinhar:@pilA:LATE");
+        const char *laneASide = ticked ? "B" : "A";
+        const char *laneBSide = ticked ? "A" : "B";
+        QCOMPARE(rig.text(qPrintable(QStringLiteral("lblPiloto") + laneASide)), "ANA COSTA (Zé)");
+        QCOMPARE(rig.text(qPrintable(QStringLiteral("lblVeiculo") + laneASide)), "#12 | Opala");
+        QCOMPARE(rig.text(qPrintable(QStringLiteral("lblCateg") + laneASide)), "Pro | B: 2");
+        QCOMPARE(rig.text(qPrintable(QStringLiteral("lblPiloto") + laneBSide)), "BIA");
+        QCOMPARE(rig.text(qPrintable(QStringLiteral("lblVeiculo") + laneBSide)), "#7 | Chevette");
+        QCOMPARE(rig.text(qPrintable(QStringLiteral("lblCateg") + laneBSide)), "Street");
+        // The run's displays are out, the reaction times forgotten.
+        for (const char *name : {"lblReaA", "lblERT", "imgERT", "lbl60A", "imgGanhouB"})
+            QVERIFY2(!rig.shown(name), name);
+        QCOMPARE(rig.text("lbl60A"), "");
+        QCOMPARE(rig.window->lane(LaneA).rt, "");
+        QCOMPARE(rig.window->lane(LaneA).pil, "LATE"); // stored, unseen until the next composition
+    }
+
+    void photos_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("blob"); // null: NULL in the database
+        QTest::addColumn<QString>("code");    // empty: no code before the clearing
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("failure"); // the start of the mLog line, empty: none
+        const QByteArray png = encoded(kPhotoA, "PNG");
+        QTest::addRow("bmp") << uniqueName("a.bmp") << encoded(kPhotoA, "BMP") << "5" << true << "";
+        QTest::addRow("jpg, upper-case extension") << uniqueName("a.JPG") << encoded(kPhotoA, "JPG") << "5" << true << "";
+        QTest::addRow("jpeg") << uniqueName("a.jpeg") << encoded(kPhotoA, "JPG") << "5" << true << "";
+        QTest::addRow("png") << uniqueName("a.png") << png << "5" << true << "";
+        QTest::addRow("NULL blob") << uniqueName("a.png") << QByteArray() << "5" << false << "";
+        QTest::addRow("no row for the code") << uniqueName("a.png") << png << "99" << false << "";
+        QTest::addRow("no code yet") << uniqueName("a.png") << png << "" << false << "";
+        QTest::addRow("unknown extension") << uniqueName("a.gif") << png << "5" << false
+                                           << "Unknown picture file extension (.gif)";
+        QTest::addRow("not a picture") << uniqueName("a.png") << QByteArray("not a picture at all") << "5" << false << "PNG";
+        QTest::addRow("empty file name") << "" << png << "5" << false << "Cannot create file";
+        QTest::addRow("parent folder") << "../" + uniqueName("escape.png") << png << "5" << false << "Cannot create file";
+        QTest::addRow("parent folder, backslash") << "..\\" + uniqueName("escape.png") << png << "5" << false << "Cannot create file";
+        QTest::addRow("absolute path") << QDir::tempPath() + "/" + uniqueName("abs.png") << png << "5" << false << "Cannot create file";
+        QTest::addRow("drive") << "C:" + uniqueName("drive.png") << png << "5" << false << "Cannot create file";
+        QTest::addRow("sub-folder") << "sub/" + uniqueName("x.png") << png << "5" << false << "Cannot create file";
+    }
+    void photos()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, blob);
+        QFETCH(QString, code);
+        QFETCH(bool, shown);
+        QFETCH(QString, failure);
+        OverlayRig rig(true, openEventSeed());
+        QVERIFY(rig.db->exec(QStringLiteral("insert into VEICULO (CODIGO, PILOTO, NOME_ARQ_FOTO) values (5, 'ANA', '%1')")
+                                 .arg(QString(fileName).replace("\\", "\\\\"))));
+        if (!blob.isNull())
+            QVERIFY(rig.db->insertBlob("VEICULO", "CODIGO", 5, "FOTO_PILOTO", blob));
+        m_written << fileName;
+        const int logLines = rig.window->views.mLog->lines().size();
+
+        rig.feed((code.isEmpty() ? QString() : "cod_pilotoA:" + code + "@") + "pilA:ANA@APS-HIGH:@Alinhar:");
+
+        QCOMPARE(!rig.ctl<Picture>("fotoPilotoA")->isEmpty(), shown);
+        if (shown)
+            QCOMPARE(photoOn(rig, "fotoPilotoA"), kPhotoA);
+        QCOMPARE(rig.text("lblPilotoA"), failure.isEmpty() ? "ANA" : ""); // a failure ends the clearing after the blanking
+        QCOMPARE(rig.shown("imgPreA"), !failure.isEmpty());                // ... and before the lamps go out
+        if (failure.isEmpty()) {
+            QCOMPARE(rig.window->views.mLog->lines().size(), logLines);
+        } else {
+            QVERIFY2(rig.lastLog().startsWith(failure), qPrintable(rig.lastLog()));
+        }
+        // Nothing is ever written outside the photo folder.
+        const QDir folder(photoFolder());
+        QVERIFY(!QFile::exists(folder.filePath("../" + uniqueName("escape.png"))));
+        QVERIFY(!QFile::exists(QDir::tempPath() + "/" + uniqueName("abs.png")));
+        if (shown || failure.startsWith("Unknown"))
+            QCOMPARE(QFile(folder.filePath(fileName)).size(), blob.size());
+    }
+
+    void mirroredClearingThenRefill()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        auto rig = rigWithDrivers(uniqueName("ana.png"), uniqueName("bia.bmp"));
+        rig->ctl<QCheckBox>("ckCameraPos")->setChecked(true);
+        rig->feed("cod_pilotoA:1@cod_pilotoB:2@num_pilotoA:12@pilA:ANA@carA:Opala@num_pilotoB:7@pilB:BIA@carB:Chevette@Alinhar:");
+        QCOMPARE(rig->text("lblPilotoA"), "BIA");
+        QCOMPARE(rig->text("lblVeiculoB"), "#12 | Opala");
+        QCOMPARE(photoOn(*rig, "fotoPilotoA"), kPhotoB);
+        QCOMPARE(photoOn(*rig, "fotoPilotoB"), kPhotoA);
+
+        rig->feed("RB:0.49@APS-HIGH:");
+        QCOMPARE(rig->text("lblReaA"), "0.49");
+        rig->feed("DesligouLampadas:");
+        QCOMPARE(rig->text("lblPilotoA"), "ANA");
+        QCOMPARE(rig->text("lblVeiculoA"), "#12 - Opala");
+        QCOMPARE(rig->text("lblVeiculoB"), "#7 - Chevette");
+        QCOMPARE(photoOn(*rig, "fotoPilotoA"), kPhotoA);
+        QCOMPARE(photoOn(*rig, "fotoPilotoB"), kPhotoB);
+        // No reaction time for lane A: its whole display stays out; lane B's is back on its own side.
+        for (const char *name : {"lblReaA", "lblERT", "imgERT", "imgPreA", "imgPreB"})
+            QVERIFY2(!rig->shown(name), name);
+        QCOMPARE(rig->text("lblReaB"), "0.49");
+        QVERIFY(rig->shown("lblDRT") && rig->shown("imgDRT"));
+    }
+
+    // Both rows name the same file: the clearing shows each its own photo, the
+    // refill finds only the one written last.
+    void sharedFileName()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        const QString shared = uniqueName("same.png");
+        auto rig = rigWithDrivers(shared, shared);
+        rig->db->insertBlob("VEICULO", "CODIGO", 2, "FOTO_PILOTO", encoded(kPhotoB, "PNG"));
+        rig->feed("cod_pilotoA:1@cod_pilotoB:2@Alinhar:");
+        QCOMPARE(photoOn(*rig, "fotoPilotoA"), kPhotoA);
+        QCOMPARE(photoOn(*rig, "fotoPilotoB"), kPhotoB);
+        rig->ctl<QCheckBox>("ckCameraPos")->setChecked(true);
+        rig->feed("DesligouLampadas:");
+        QCOMPARE(photoOn(*rig, "fotoPilotoA"), kPhotoB);
+        QCOMPARE(photoOn(*rig, "fotoPilotoB"), kPhotoB);
+    }
+
+    // After a reconnect that found the console the lane queries are closed: no photo, no failure.
+    void rediscoveryClosesTheLaneQueries()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        auto rig = rigWithDrivers(uniqueName("ana.png"), uniqueName("bia.bmp"));
+        rig->feed("cod_pilotoA:1@Alinhar:");
+        QVERIFY(!rig->ctl<Picture>("fotoPilotoA")->isEmpty());
+        rig->window->Ping();
+        rig->feed("Alinhar:");
+        QVERIFY(rig->ctl<Picture>("fotoPilotoA")->isEmpty());
+        QVERIFY(!rig->lastLog().contains("Cannot"));
+    }
+};
+
+ZEV_TEST_MAIN(TestOverlayLanes)
+#include "test_overlay_lanes.moc"
