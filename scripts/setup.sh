@@ -11,6 +11,7 @@ packages=(
     mariadb-server mariadb-client
     fonts-beteckna
     xvfb xauth imagemagick x11-utils
+    clang libclang-rt-14-dev
 )
 
 missing=()
