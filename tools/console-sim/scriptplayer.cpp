@@ -62,9 +62,10 @@ void ScriptPlayer::play()
 void ScriptPlayer::stop()
 {
     m_timer.stop();
-    m_playing = false;
     if (auto afterPause = std::exchange(m_afterPause, {}))
         afterPause();
+    if (std::exchange(m_playing, false))
+        answerDiscovery(true);
 }
 
 bool ScriptPlayer::isPlaying() const

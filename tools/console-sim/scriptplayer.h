@@ -41,7 +41,8 @@ public:
 
     // From the first step; discovery answers are those the console has now.
     void play();
-    // Ends playing; a silence in hand ends with it, so the console answers again.
+    // Ends playing and leaves the console answering discovery as it did before; a split in
+    // hand is finished, a silence ended.
     void stop();
     bool isPlaying() const;
 

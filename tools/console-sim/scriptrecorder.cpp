@@ -25,8 +25,7 @@ ScriptRecorder::ScriptRecorder(const Options& options, QObject* parent)
         Q_EMIT connected(m_feed->peerName());
     });
     connect(m_feed.get(), &QIODevice::readyRead, this, &ScriptRecorder::readFeed);
-    connect(m_feed.get(), &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        m_lastError = error;
+    connect(m_feed.get(), &QAbstractSocket::errorOccurred, this, [this] {
         // A connection that never came up ends here; one that did ends in disconnected().
         if (m_feed->state() != QAbstractSocket::ConnectedState && !m_retry.isActive())
             m_retry.start(m_options.retryMs);
@@ -84,7 +83,6 @@ void ScriptRecorder::readAnswers()
 
 void ScriptRecorder::connectFeed(const QString& host)
 {
-    m_lastError = QAbstractSocket::UnknownSocketError;
     m_feed->connectToHost(host, m_options.feedPort);
 }
 
@@ -98,10 +96,10 @@ void ScriptRecorder::readFeed()
 void ScriptRecorder::connectionEnded()
 {
     readFeed();
-    const bool closedByConsole = m_lastError == QAbstractSocket::RemoteHostClosedError;
-    record(Step::of(closedByConsole ? Step::Kind::Close : Step::Kind::Reset));
-    if (closedByConsole)
-        m_feed->sendOnClosedConnection(m_options.farewell);
+    // Qt reports a reset as an end of stream. The goodbye tells them apart: it goes out on a
+    // connection that the console closed, and fails on one that it reset.
+    const bool reset = m_feed->sendOnClosedConnection(m_options.farewell).has_value();
+    record(Step::of(reset ? Step::Kind::Reset : Step::Kind::Close));
     m_retry.start(m_options.retryMs);
 }
 

@@ -63,7 +63,6 @@ private:
     QTimer m_discoveryWait;
     QTimer m_retry;
     QElapsedTimer m_sinceLastStep;
-    QAbstractSocket::SocketError m_lastError = QAbstractSocket::UnknownSocketError;
     QList<Step> m_steps;
 };
 
