@@ -5,9 +5,12 @@
 #include "failure.h"
 #include "picturefiles.h"
 #include "sampleevent.h"
+#include "script.h"
+#include "text.h"
 #include "testdb.h"
 #include "testmain.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void photosReadBack_data();
     void photosReadBack();
     void loadingTwiceFails();
+    void raceDayNamesSampleVehicles();
 };
 
 void TestConsoleSimSample::sampleHasWhatARaceDayNeeds()
@@ -192,6 +196,37 @@ void TestConsoleSimSample::photosReadBack()
 void TestConsoleSimSample::loadingTwiceFails()
 {
     QVERIFY_THROWS_EXCEPTION(Failure, loadSampleEvent(db->database()));
+}
+
+// The sample race day pairs vehicles of this event, under their own numbers, names and cars.
+void TestConsoleSimSample::raceDayNamesSampleVehicles()
+{
+    QFile file(TestDatabase::sourceDir() + "/tools/console-sim/race-day.txt");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Script script = parseScript(QString::fromUtf8(file.readAll()));
+    QVERIFY2(script.ok(), qPrintable(script.errors.join('\n')));
+
+    int pairings = 0;
+    for (const Step& step : script.steps) {
+        QHash<QString, QString> block;
+        for (const QString& record : decodeWindows1252(step.bytes + step.rest).split('@', Qt::SkipEmptyParts))
+            block.insert(record.section(':', 0, 0), record.section(':', 1, 1));
+        for (const QString lane : {"A", "B"}) {
+            if (!block.contains("cod_piloto" + lane))
+                continue;
+            const int code = block.value("cod_piloto" + lane).toInt();
+            const auto vehicle = std::find_if(sampleEvent().vehicles.cbegin(), sampleEvent().vehicles.cend(),
+                                              [code](const SampleVehicle& v) { return v.code == code; });
+            QVERIFY2(vehicle != sampleEvent().vehicles.cend(), qPrintable(QString("no vehicle %1").arg(code)));
+            QCOMPARE(block.value("num_piloto" + lane), vehicle->number);
+            QCOMPARE(block.value("pil" + lane), vehicle->driver);
+            QCOMPARE(block.value("apelido" + lane), vehicle->nickname);
+            QCOMPARE(block.value("car" + lane), vehicle->car);
+            QCOMPARE(categoryCode(block.value("cat" + lane)), vehicle->category);
+            ++pairings;
+        }
+    }
+    QVERIFY(pairings >= 8);
 }
 
 ZEV_TEST_MAIN(TestConsoleSimSample)

@@ -2,6 +2,11 @@
 // recorded bytes written so that they read back the same.
 
 #include "script.h"
+#include "testdb.h"
+#include "text.h"
+
+#include <QFile>
+#include <QSet>
 
 #include <QTest>
 
@@ -43,6 +48,7 @@ private Q_SLOTS:
     void bytesReadBack_data();
     void bytesReadBack();
     void everyStepReadsBack();
+    void raceDayPlaysEveryKey();
 };
 
 void TestConsoleSimScript::steps_data()
@@ -186,6 +192,38 @@ void TestConsoleSimScript::everyStepReadsBack()
     const Script script = parseScript(formatScript(steps));
     QVERIFY2(script.ok(), qPrintable(script.errors.join('\n')));
     QCOMPARE(script.steps, steps);
+}
+
+// The sample race day is what a crew rehearses with: every key the screens know comes by.
+void TestConsoleSimScript::raceDayPlaysEveryKey()
+{
+    QFile file(TestDatabase::sourceDir() + "/tools/console-sim/race-day.txt");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Script script = parseScript(QString::fromUtf8(file.readAll()));
+    QVERIFY2(script.ok(), qPrintable(script.errors.join('\n')));
+    QCOMPARE(script.steps.last().kind, Kind::Loop);
+
+    QSet<QString> keys;
+    int longestPause = 0;
+    for (const Step& step : script.steps) {
+        for (const QString& record : zev::decodeWindows1252(step.bytes + step.rest).split('@', Qt::SkipEmptyParts))
+            keys << record.section(':', 0, 0);
+        if (step.kind == Kind::Wait)
+            longestPause = qMax(longestPause, step.amount);
+    }
+    QSet<QString> expected{"Nova", "Alinhar", "Largada", "mostraTempo", "escondeTempo", "DesligouLampadas",
+                           "GanhaA", "GanhaB", "DesclassA", "DesclassB", "statusA", "statusB",
+                           "posAntA", "posA", "posAntB", "posB", "sA_Verde", "sB_Verde"};
+    for (const QString lane : {"A", "B"}) {
+        for (const char* key : {"cod_piloto", "num_piloto", "pil", "apelido", "car", "cat", "Bat", "R", "P", "C", "TP", "V", "F"})
+            expected << key + lane;
+        for (const char* lamp : {"%1PS", "e_%1A", "e_%1B"}) {
+            expected << QString(lamp).arg(lane) + "-HIGH";
+            expected << QString(lamp).arg(lane) + "-LOW";
+        }
+    }
+    QCOMPARE(keys, expected);
+    QVERIFY2(longestPause > 60000, "the classification pages need a minute without feed");
 }
 
 QTEST_GUILESS_MAIN(TestConsoleSimScript)

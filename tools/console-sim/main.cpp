@@ -90,18 +90,19 @@ Options parseOptions(const QCoreApplication& app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("script"), QStringLiteral("Race script to play (default: the sample race day)."));
+    parser.addPositionalArgument(QStringLiteral("script"), QStringLiteral("Race script to play (default: the sample race day)."),
+                                 QStringLiteral("[script]"));
     parser.addOptions({
-        {"address", "Address of discovery and feed; in record mode, where to discover.", "ip", "127.0.0.1"},
-        {"discovery-port", "UDP port of discovery.", "port", "3334"},
-        {"feed-port", "TCP port of the feed.", "port", "3335"},
-        {"answer", "What discovery answers: the host of feed and database (default: the address).", "host"},
-        {"speed", "Pauses last 1/factor as long (2 plays twice as fast).", "factor", "1"},
+        {"address", "Address of discovery and feed; in record mode, where to discover (127.0.0.1).", "ip", "127.0.0.1"},
+        {"discovery-port", "UDP port of discovery (3334).", "port", "3334"},
+        {"feed-port", "TCP port of the feed (3335).", "port", "3335"},
+        {"answer", "What discovery answers: the host of feed and database (the address).", "host"},
+        {"speed", "Pauses last 1/factor as long: 2 plays twice as fast (1).", "factor", "1"},
         {"check", "Only read the script and report its errors."},
         {"demo", "Start a private database with the sample event."},
         {"run", "Start this program beside the console (repeatable).", "program"},
         {"record", "Record mode: write what a console sends to this file (- for stdout).", "file"},
-        {"greeting", "Record mode: the greeting sent on connecting.", "text", "TVTempos:Conectado"},
+        {"greeting", "Record mode: the greeting sent on connecting (TVTempos:Conectado).", "text", "TVTempos:Conectado"},
     });
     parser.process(app);
 
