@@ -173,16 +173,11 @@ private Q_SLOTS:
 
         QImage halfCard;
         QRect halfPart;
-        bool emblemHalfway = false;
         connect(&window->reveal, &RollReveal::framePainted, this, [&](QWidget *p, const QRect &part) {
             const bool halfway = part.height() * 2 >= p->height();
             if (p->objectName() == "pnlPilotoA" && halfCard.isNull() && halfway) {
                 halfCard = window->grab().toImage();
                 halfPart = part.translated(p->pos());
-            }
-            if (p->objectName() == "pnlVersus" && halfway && !emblemHalfway) {
-                emblemHalfway = true;
-                saveScreenshot(window->grab().toImage(), "tela-lista-reveal");
             }
         });
         window->btnAtualizaClick();

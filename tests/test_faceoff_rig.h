@@ -11,7 +11,6 @@
 #include "typeface.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QPainter>
 #include <QTest>
 
@@ -78,14 +77,6 @@ inline QImage logoPicture(QColor colour)
     image.fill(Qt::white);
     QPainter(&image).fillRect(image.rect().adjusted(2, 2, -2, -2), colour);
     return image;
-}
-
-// Writes a grab for the README when ZEV_SCREENSHOT_DIR names a folder.
-inline void saveScreenshot(const QImage &image, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZEV_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 inline const QColor kPhotoA(40, 120, 200), kPhotoB(200, 90, 40);
