@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -30,7 +31,8 @@ const char kDescription[] = R"(The timing console, played on this machine.
 
 Play mode (the default): answers discovery ("PING" on UDP), serves the feed on TCP to every
 screen that connects, and plays the race script to all of them from the moment the first one
-connects. Each screen's greeting and farewell, and every step played, is logged on stderr.
+connects (a second later, so that screens started together all see it from the start). Each
+screen's greeting and farewell, and every step played, is logged on stderr.
 
 Record mode (--record FILE): listens to a console as a screen does (discovery to --address and
 --discovery-port, the greeting, the feed on --feed-port) and writes what arrives as a race
@@ -195,14 +197,20 @@ QProcessEnvironment programEnvironment(const Options& options, quint16 dbPort)
     return environment;
 }
 
+// Screens started together connect within a moment of each other; all of them should see the
+// script from its first step.
+constexpr int kStartAfterFirstScreenMs = 1000;
+
 void logConsole(ConsoleServer& console, ScriptPlayer& player)
 {
     QObject::connect(&console, &ConsoleServer::clientConnected, [&](int n) {
         logEvent(QStringLiteral("screen %1 connected").arg(n + 1));
-        if (!player.isPlaying() && n == 0) {
+        if (n != 0)
+            return;
+        QTimer::singleShot(kStartAfterFirstScreenMs, &player, [&player] {
             logEvent(QStringLiteral("playing the script"));
             player.play();
-        }
+        });
     });
     QObject::connect(&console, &ConsoleServer::dataReceived, [](int n, const QByteArray& bytes) {
         logEvent(QStringLiteral("screen %1 says \"%2\"").arg(n + 1).arg(shortened(zev::decodeWindows1252(bytes))));

@@ -159,7 +159,7 @@ void insertEvent(QSqlDatabase database)
                QVariant(QMetaType::fromType<QByteArray>()), QVariant(QMetaType::fromType<QString>())});
     insertRow(database, "evento", columns,
               {kOpenEvent, kChampionship, kEventName, QDate(2024, 3, 16), "Autódromo Vale do Sol", 201,
-               picture(kLogoFile, eventLogo(kEventName)), kLogoFile});
+               picture(kLogoFile, eventLogo(QStringLiteral("3ª ETAPA"))), kLogoFile});
 }
 
 } // namespace

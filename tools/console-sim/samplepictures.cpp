@@ -16,9 +16,10 @@ constexpr QSize kPortraitSize(300, 270);
 constexpr QSize kCarSize(360, 240);
 constexpr QSize kLogoSize(200, 200);
 
+// Neighbouring vehicle codes get far-apart colours.
 QColor hueColor(int seed, int saturation, int value)
 {
-    return QColor::fromHsv((seed * 47) % 360, saturation, value);
+    return QColor::fromHsv(int(qHash(seed, 1252) % 360), saturation, value);
 }
 
 QString initials(const QString& name)
@@ -113,7 +114,8 @@ QImage carPicture(const QString& number, int seed)
     window.closeSubpath();
     p.drawPath(window);
     p.setBrush(paint.darker(130));
-    p.drawRect(QRectF(8, 112, 34, 8)); // rear wing
+    p.drawRect(QRectF(28, 118, 5, 22)); // rear wing on its strut
+    p.drawRect(QRectF(8, 112, 34, 8));
 
     for (const double x : {78.0, 290.0}) {
         p.setBrush(QColor(20, 20, 20));
@@ -134,8 +136,10 @@ QImage carPicture(const QString& number, int seed)
 
 QImage eventLogo(const QString& title)
 {
+    // The screens draw the logo transparent on its bottom-left colour, so the background
+    // takes one that nothing inside uses, close to the ring so that its soft edge shows no halo.
     QImage image(kLogoSize, QImage::Format_RGB32);
-    image.fill(Qt::white); // the screens draw the logo transparent on this colour
+    image.fill(QColor(12, 18, 44));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -153,10 +157,10 @@ QImage eventLogo(const QString& title)
         }
     }
     p.setPen(Qt::white);
-    p.setFont(boldFont(22));
-    p.drawText(QRectF(20, 38, 160, 40), Qt::AlignCenter, QStringLiteral("ARRANCADA"));
-    p.setFont(boldFont(15));
-    p.drawText(QRectF(24, 122, 152, 44), Qt::AlignCenter | Qt::TextWordWrap, title);
+    p.setFont(boldFont(19));
+    p.drawText(QRectF(20, 40, 160, 36), Qt::AlignCenter, QStringLiteral("ARRANCADA"));
+    p.setFont(boldFont(20));
+    p.drawText(QRectF(24, 124, 152, 36), Qt::AlignCenter, title);
     return image;
 }
 

@@ -11,7 +11,7 @@ namespace zev::sim {
 
 QImage driverPortrait(const QString& driver, int seed);
 QImage carPicture(const QString& number, int seed);
-QImage eventLogo(const QString& title);
+QImage eventLogo(const QString& title); // a short title: it goes on one line
 
 // The file bytes of the picture in the format its file name's extension names ("bmp",
 // "jpg", "png").
