@@ -27,7 +27,7 @@ private Q_SLOTS:
     void init()
     {
         rig.start();
-        if (QTest::currentTestFailed())
+        if (!rig.window)
             return;
         rig.window->show();
         // Each opening on a vehicle that exists lands on its row once.

@@ -37,7 +37,7 @@ private Q_SLOTS:
     void init()
     {
         rig.start();
-        if (!QTest::currentTestFailed())
+        if (rig.window)
             rig.window->show();
     }
     void cleanup() { rig.stop(); }

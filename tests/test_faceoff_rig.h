@@ -96,7 +96,7 @@ struct Rig
         return QCoreApplication::applicationName() + QLatin1Char('-') + QLatin1String(name);
     }
 
-    // Builds everything; check QTest::currentTestFailed() after it.
+    // Builds everything; without a database server the test is skipped and `window` stays empty.
     void start()
     {
         ensureTypeface();

@@ -56,7 +56,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         rig.start();
-        if (QTest::currentTestFailed())
+        if (!rig.window)
             return;
         rig.exec("update VEICULO set PILOTO = 'Maximiliano Vasconcelos', APELIDO = 'Barbudo' where CODIGO = 2");
         rig.window->show();
