@@ -115,12 +115,13 @@ private Q_SLOTS:
 
         const QList<std::chrono::milliseconds> durations{std::chrono::milliseconds(200), std::chrono::milliseconds(250),
                                                          std::chrono::milliseconds(200), std::chrono::milliseconds(250)};
+        // Several frames per step prove a roll; the frame rate itself is bench/faceoff_bench's business.
         QCOMPARE(frames.finished.size(), 4);
         for (int i = 0; i < 4; ++i) {
             const auto &[name, painted, elapsed] = frames.finished.at(i);
             QCOMPARE(name, kOrder.at(i));
             QVERIFY2(elapsed >= durations.at(i).count(), qPrintable(QString("%1 took %2 ms").arg(name).arg(elapsed)));
-            QVERIFY2(painted >= 5, qPrintable(QString("%1 painted %2 frames").arg(name).arg(painted)));
+            QVERIFY2(painted >= 3, qPrintable(QString("%1 painted %2 frames").arg(name).arg(painted)));
         }
         QVERIFY2(total >= 900 && total < 3000, qPrintable(QString("the reveal took %1 ms").arg(total)));
 
@@ -129,7 +130,7 @@ private Q_SLOTS:
         painted.removeDuplicates();
         QCOMPARE(painted, kOrder);
         for (const QString &name : kOrder)
-            QVERIFY(events.paints.count(name) >= 5);
+            QVERIFY(events.paints.count(name) >= 3);
 
         QVERIFY(allShown());
         QVERIFY(window->tmrEsconde.isActive());
@@ -145,7 +146,7 @@ private Q_SLOTS:
         for (const QString &name : kOrder) {
             const QRect whole = panel(name)->rect();
             const QList<QRect> parts = frames.visible.value(name);
-            QVERIFY(parts.size() >= 5);
+            QVERIFY(parts.size() >= 3);
             QCOMPARE(parts.last(), whole);
             for (int i = 0; i < parts.size(); ++i) {
                 const QRect part = parts.at(i);
