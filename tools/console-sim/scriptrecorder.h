@@ -40,7 +40,7 @@ public:
     ~ScriptRecorder() override;
 
     void start();
-    // Leaves the console without a word, as a screen that is switched off.
+    // Leaves the console without a word, as a screen that is switched off; final.
     void stop();
     const QList<Step>& steps() const;
 
