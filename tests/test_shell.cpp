@@ -6,6 +6,10 @@
 #include "mainwindow.h"
 #include "singleinstance.h"
 #include "testmain.h"
+#include "typeface.h"
+
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -100,6 +104,20 @@ private Q_SLOTS:
         const QFontMetrics metrics(label.font());
         // Markup is shown as typed, and "&&" draws one ampersand.
         QVERIFY(qAbs(label.width() - metrics.horizontalAdvance("<b>A&B</b>")) <= 1);
+    }
+
+    // Every letter pair of a driver's name has a glyph in the on-air typeface.
+    void noMissingGlyphs()
+    {
+        zev::ensureTypeface();
+        for (const bool bold : {false, true}) {
+            QTextLayout layout("Roberto Martins Bartolomeu ÁÉÍÓÚ ãõç ñ", onAirFont(23, bold));
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun &run : layout.glyphRuns())
+                QVERIFY2(!run.glyphIndexes().contains(0), bold ? "bold" : "regular");
+        }
     }
 
     // Opaque pictures drawn transparent leave out their bottom-left colour.

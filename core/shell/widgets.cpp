@@ -11,6 +11,9 @@ QFont onAirFont(int pixelSize, bool bold)
     QFont font(QStringLiteral("Futura Md BT"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    // The substitute typeface's bold asks for a ligature it does not have
+    // ("rt" came out as a missing-glyph box); plain glyphs are what we want.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
