@@ -235,6 +235,20 @@ private Q_SLOTS:
         QCOMPARE(rig->shown("pnlEscondeB"), covered);
     }
 
+    // The operator's clicks on the background hide the set-up controls; a double-click also sets the height.
+    void backgroundClicks()
+    {
+        for (const char *name : {"mLog", "Memo1", "ListBox1", "ListBox2"})
+            rig->ctl(name)->show();
+        auto *background = rig->ctl("imgFundo");
+        QTest::mouseClick(background, Qt::LeftButton, {}, QPoint(700, 200));
+        for (const char *name : {"ckCameraPos", "mLog", "Memo1", "ListBox1", "ListBox2"})
+            QVERIFY2(!rig->shown(name), name);
+        QCOMPARE(rig->window->height(), 551);
+        QTest::mouseDClick(background, Qt::LeftButton, {}, QPoint(700, 200));
+        QCOMPARE(rig->window->frameGeometry().height(), 550);
+    }
+
     void idleCountdown_data()
     {
         QTest::addColumn<QString>("block");
