@@ -96,6 +96,11 @@ int main(int argc, char **argv)
               rig.feed("Alinhar:");
               QCoreApplication::processEvents();
           }));
+    const QString folder = photoFolder();
+    print("  of which reading both photo files back", timed(30, [&] {
+              loadPictureFile(folder + QStringLiteral("/bench_ana.jpg"));
+              loadPictureFile(folder + QStringLiteral("/bench_jose.png"));
+          }));
     for (const char *name : {"bench_ana.jpg", "bench_jose.png"})
         QFile::remove(photoFolder() + QLatin1Char('/') + QLatin1String(name));
     return 0;
