@@ -54,7 +54,28 @@ public:
     void stopListening() { call([](ConsoleServer &s) { s.stopListening(); }); }
     bool listenAgain() { return call([](ConsoleServer &s) { return s.listenAgain(); }); }
 
+    // The console PC switched off: the server goes with its connections and
+    // nothing answers until startAgain() brings up a new one on the same
+    // address and ports, with no discovery answers yet.
+    void kill()
+    {
+        call([this](ConsoleServer &old) {
+            m_address = old.address();
+            m_discoveryPort = old.discoveryPort();
+            m_feedPort = old.feedPort();
+            delete &old;
+            m_server = new ConsoleServer; // made on this thread, so it lives here
+        });
+    }
+    bool startAgain()
+    {
+        return call([this](ConsoleServer &s) { return s.start(m_address, m_discoveryPort, m_feedPort); });
+    }
+
 private:
     QThread m_thread;
     ConsoleServer *m_server;
+    QHostAddress m_address;
+    quint16 m_discoveryPort = 0;
+    quint16 m_feedPort = 0;
 };
