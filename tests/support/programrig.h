@@ -8,6 +8,7 @@
 // Suites that use it link zev_overlay, zev_faceoff, zev_consolesim and zev_sampleevent.
 #include "consoleplayer.h"
 #include "faceoffprogram.h"
+#include "faceoffwindow.h"
 #include "failure.h"
 #include "failurehub.h"
 #include "overlaywindow.h"
