@@ -26,6 +26,7 @@ say() { echo "demo.sh: $*" >&2; }
 die() { say "$*"; exit 1; }
 usage() { sed -n '2,19s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
+original_args=("$@")
 programs=()
 sim_args=()
 xvfb=no
@@ -51,9 +52,9 @@ done
 # Before the long set-up: a demo with nowhere to show its windows is no demo.
 if [[ $xvfb == no && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     die "no display to show the programs on (DISPLAY is not set). Run it on a virtual display:
-    xvfb-run -a scripts/demo.sh $*
+    xvfb-run -a scripts/demo.sh ${original_args[*]}
 or let it start one itself:
-    scripts/demo.sh --xvfb $*"
+    scripts/demo.sh --xvfb ${original_args[*]}"
 fi
 
 [[ $setup == yes ]] && bash scripts/setup.sh
