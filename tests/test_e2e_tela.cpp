@@ -53,16 +53,15 @@ class TestE2eTela : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<ThreadedConsole> console;
-    std::unique_ptr<ConsolePlayer> player;
-    std::unique_ptr<ProgramRig> program;
+    OnAir air;
+    TestDatabase *db = nullptr;
+    ProgramRig *program = nullptr;
 
     FaceoffWindow &screen() const { return static_cast<FaceoffWindow &>(*program->window); }
 
     void play(const QString &script)
     {
-        QVERIFY2(program->play(*player, script), qPrintable(player->errors()));
+        QVERIFY2(air.play(script), qPrintable(air.player->errors()));
     }
 
     void checkPictures(int codeA, int codeB)
@@ -91,27 +90,15 @@ private Q_SLOTS:
     {
         if (!TestDatabase::available())
             QSKIP("no test database server (ZEV_DB_PORT unset)");
-        db = std::make_unique<TestDatabase>();
-        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
-        QVERIFY(loadSampleEvent(*db, kFiles));
-        console = std::make_unique<ThreadedConsole>();
-        QVERIFY(console->start());
-        console->setAnswers({"127.0.0.1"});
-        player = std::make_unique<ConsolePlayer>(*console);
-        pointProgramsAt(*console, db->name());
-        program = std::make_unique<ProgramRig>(telaListaProgram());
-        QTRY_COMPARE(console->clientCount(), 1);
-        QTRY_COMPARE(console->received(0), QByteArray("TVPilotos:Conectado"));
+        air.start(telaListaProgram(), kFiles);
+        db = air.db.get();
+        program = air.program.get();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(air.console->received(0), QByteArray("TVPilotos:Conectado"));
         QCOMPARE(screen().cardsShown, "N");
     }
-    void cleanup()
-    {
-        player.reset();
-        program.reset();
-        console.reset();
-        db.reset();
-        removePictureFiles(kFiles);
-    }
+    void cleanup() { air.stop(); }
 
     void startsWithNothingOnAir()
     {

@@ -107,14 +107,13 @@ class TestE2eTempos : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<ThreadedConsole> console;
-    std::unique_ptr<ConsolePlayer> player;
-    std::unique_ptr<ProgramRig> program;
+    OnAir air;
+    TestDatabase *db = nullptr;
+    ProgramRig *program = nullptr;
 
     void play(const char *script)
     {
-        QVERIFY2(program->play(*player, QString::fromUtf8(script)), qPrintable(player->errors()));
+        QVERIFY2(air.play(QString::fromUtf8(script)), qPrintable(air.player->errors()));
     }
 
     void checkScreen(const Stretch &stretch)
@@ -143,27 +142,14 @@ private Q_SLOTS:
     {
         if (!TestDatabase::available())
             QSKIP("no test database server (ZEV_DB_PORT unset)");
-        db = std::make_unique<TestDatabase>();
-        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
-        QVERIFY(loadSampleEvent(*db, kFiles));
-        console = std::make_unique<ThreadedConsole>();
-        QVERIFY(console->start());
-        console->setAnswers({"127.0.0.1"});
-        player = std::make_unique<ConsolePlayer>(*console);
-        pointProgramsAt(*console, db->name());
-        program = std::make_unique<ProgramRig>(temposTvProgram());
-        // The first reconnect tick finds the console and opens the feed.
-        QTRY_COMPARE(console->clientCount(), 1);
-        QTRY_COMPARE(console->received(0), QByteArray("TVTempos:Conectado"));
+        air.start(temposTvProgram(), kFiles);
+        db = air.db.get();
+        program = air.program.get();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(air.console->received(0), QByteArray("TVTempos:Conectado"));
     }
-    void cleanup()
-    {
-        player.reset();
-        program.reset();
-        console.reset();
-        db.reset();
-        removePictureFiles(kFiles);
-    }
+    void cleanup() { air.stop(); }
 
     void startsBlankAndConnected()
     {

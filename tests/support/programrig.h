@@ -152,3 +152,42 @@ inline QImage pictureInDatabase(TestDatabase &db, const QString &table, int code
         return {};
     }
 }
+
+// Everything a program meets on air: the sample event in a private database,
+// the console on its own thread answering discovery with this machine, and
+// the program itself, connected to the console's feed.
+struct OnAir
+{
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<ThreadedConsole> console;
+    std::unique_ptr<ConsolePlayer> player;
+    std::unique_ptr<ProgramRig> program;
+    QString files; // prefix of the suite's picture files
+
+    // Call from a test function and return when it failed.
+    void start(const zev::ProgramProfile &profile, const QString &filePrefix, ProgramTiming timing = {})
+    {
+        files = filePrefix;
+        db = std::make_unique<TestDatabase>();
+        QVERIFY2(db->isValid(), qPrintable(db->errorString()));
+        QVERIFY(loadSampleEvent(*db, files));
+        console = std::make_unique<ThreadedConsole>();
+        QVERIFY(console->start());
+        console->setAnswers({"127.0.0.1"});
+        player = std::make_unique<ConsolePlayer>(*console);
+        pointProgramsAt(*console, db->name(), timing);
+        program = std::make_unique<ProgramRig>(profile);
+        QTRY_COMPARE(console->clientCount(), 1);
+        QTRY_VERIFY(console->received(0).endsWith("Conectado"));
+    }
+    void stop()
+    {
+        player.reset();
+        program.reset();
+        console.reset();
+        db.reset();
+        removePictureFiles(files);
+    }
+
+    bool play(const QString &script) { return program->play(*player, script); }
+};
