@@ -43,23 +43,18 @@ void OverlayWindow::setLamp(Lane lane, Lamp lamp, bool lit)
     side(sideFor(lane)).lamp(lamp)->setVisible(lit);
 }
 
-void OverlayWindow::lampsOff()
+void OverlayWindow::putOutLamps(Side which)
 {
-    for (const Side which : {Left, Right})
-        for (const Lamp lamp : kPutOutOrder)
-            side(which).lamp(lamp)->hide();
-    if (cameraBeyondTree())
-        refillOwnSides();
+    for (const Lamp lamp : kPutOutOrder)
+        side(which).lamp(lamp)->hide();
 }
 
-void OverlayWindow::clearSide(Side which)
+void OverlayWindow::lampsOff()
 {
-    const SideControls &controls = side(which);
-    for (const Lamp lamp : kPutOutOrder)
-        controls.lamp(lamp)->hide();
-    controls.blankLines();
-    for (const TimeDisplay &display : controls.times)
-        display.blankAndHide();
+    putOutLamps(Left);
+    putOutLamps(Right);
+    if (cameraBeyondTree())
+        refillOwnSides();
 }
 
 } // namespace zev

@@ -36,6 +36,15 @@ void OverlayWindow::limpadados()
     composeLines(cameraBeyondTree() ? LaneB : LaneA, kClearingSeparator);
 }
 
+void OverlayWindow::clearSide(Side which)
+{
+    putOutLamps(which);
+    const SideControls &controls = side(which);
+    controls.blankLines();
+    for (const TimeDisplay &display : controls.times)
+        display.blankAndHide();
+}
+
 // Writes the lane's photo from its vehicle row and shows it on the lane's side.
 // A failure here ends the clearing: the rest of the panels stay as they are.
 void OverlayWindow::placeClearingPhoto(Lane lane, const QString &folder)

@@ -78,6 +78,7 @@ private:
     void showTrackTime(Lane lane, const QString &value);
     void showTotal(Lane lane, const QString &value);
     void setLamp(Lane lane, Lamp lamp, bool lit);
+    void putOutLamps(Side which);
     void lampsOff();
 
     void showReaction(Side where, const QString &text);

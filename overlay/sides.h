@@ -17,8 +17,8 @@ inline Side otherSide(Side side) { return Side(1 - int(side)); }
 enum class Slot { Reaction, Sixty, Hundred, Track, Speed, Total };
 inline constexpr int kSlots = 6;
 
-// The indicator pictures of a side's lamp box, bottom of the stack first as
-// far as both sides agree (lane B draws its red disc over the winner mark).
+// The indicator pictures of a side's lamp box; how they stack is the
+// layout's drawing order.
 enum class Lamp { PreStage, Stage, Start, Disqualified, RedLight, Winner };
 inline constexpr int kLamps = 6;
 
