@@ -96,6 +96,18 @@ public:
     }
     QImage grab() const { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    // A timer tick as the event loop runs it: a failure ends it and goes to
+    // the program's failure handler.
+    template <typename Handler>
+    void tick(Handler handler)
+    {
+        try {
+            handler();
+        } catch (const zev::Failure &failure) {
+            zev::reportFailure(failure.message());
+        }
+    }
+
     // Plays the script and waits until the program has handled all of it: a
     // last record that no screen knows comes back in the raw feed log.
     bool play(ConsolePlayer &player, const QString &script)
@@ -164,8 +176,18 @@ struct OnAir
     std::unique_ptr<ProgramRig> program;
     QString files; // prefix of the suite's picture files
 
-    // Call from a test function and return when it failed.
+    // Call these from a test function and return when it failed.
     void start(const zev::ProgramProfile &profile, const QString &filePrefix, ProgramTiming timing = {})
+    {
+        prepare(filePrefix, timing);
+        if (QTest::currentTestFailed())
+            return;
+        launch(profile);
+        QTRY_COMPARE(console->clientCount(), 1);
+        QTRY_VERIFY(console->received(0).endsWith("Conectado"));
+    }
+    // Database and console, ready for a program.
+    void prepare(const QString &filePrefix, ProgramTiming timing = {})
     {
         files = filePrefix;
         db = std::make_unique<TestDatabase>();
@@ -176,10 +198,8 @@ struct OnAir
         console->setAnswers({"127.0.0.1"});
         player = std::make_unique<ConsolePlayer>(*console);
         pointProgramsAt(*console, db->name(), timing);
-        program = std::make_unique<ProgramRig>(profile);
-        QTRY_COMPARE(console->clientCount(), 1);
-        QTRY_VERIFY(console->received(0).endsWith("Conectado"));
     }
+    void launch(const zev::ProgramProfile &profile) { program = std::make_unique<ProgramRig>(profile); }
     void stop()
     {
         player.reset();

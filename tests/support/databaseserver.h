@@ -1,0 +1,118 @@
+#pragma once
+// A MariaDB server of a suite's own (scripts/mariadb.sh), for faults that
+// would disturb the suites sharing the test server: it can be stopped and
+// started again on the same port with the same data, as a console's server
+// comes back after its PC restarts.
+//
+//     DatabaseServer server;
+//     QVERIFY2(server.start(), qPrintable(server.errorString()));
+//     qputenv("ZEV_DB_PORT", QByteArray::number(server.port())); // TestDatabase and the programs use it
+#include "testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+class DatabaseServer
+{
+public:
+    DatabaseServer() { m_parent.setAutoRemove(true); }
+    ~DatabaseServer()
+    {
+        if (!m_folder.isEmpty())
+            runScript(QStringLiteral("stop"));
+    }
+    DatabaseServer(const DatabaseServer &) = delete;
+    DatabaseServer &operator=(const DatabaseServer &) = delete;
+
+    bool start()
+    {
+        if (!m_parent.isValid())
+            return fail(QStringLiteral("no temporary folder"));
+        m_folder = m_parent.filePath(QStringLiteral("server"));
+        const QByteArray output = runScript(QStringLiteral("start"));
+        const qsizetype at = output.lastIndexOf("ZEV_DB_PORT=");
+        m_port = at < 0 ? 0 : quint16(output.mid(at + 12).trimmed().toUInt());
+        if (m_port == 0)
+            return fail(QString::fromLocal8Bit(output));
+        m_commandLine = commandLine(pid());
+        return !m_commandLine.isEmpty() || fail(QStringLiteral("cannot read the server's command line"));
+    }
+
+    // The server process ends as on a shutdown; its data stay.
+    bool stop()
+    {
+        const qint64 server = pid();
+        if (server <= 0 || ::kill(pid_t(server), SIGTERM) != 0)
+            return fail(QStringLiteral("no server to stop"));
+        // Ended when its folder in /proc is gone (it is not our child).
+        const QString process = QStringLiteral("/proc/%1").arg(server);
+        return QTest::qWaitFor([&] { return !QFile::exists(process); }, 30000) || fail(QStringLiteral("the server did not end"));
+    }
+
+    // The same server again, on the same port and data; true when it answers.
+    bool startAgain()
+    {
+        const QString program = m_commandLine.first();
+        if (!QProcess::startDetached(program, m_commandLine.mid(1)))
+            return fail(QStringLiteral("cannot start %1").arg(program));
+        const QStringList ping{QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
+                               QStringLiteral("--socket=") + m_folder + QStringLiteral("/sock"),
+                               QStringLiteral("--connect-timeout=1"), QStringLiteral("ping")};
+        const auto answers = [&] {
+            QProcess admin;
+            admin.start(QStringLiteral("mariadb-admin"), ping);
+            return admin.waitForFinished(5000) && admin.exitStatus() == QProcess::NormalExit && admin.exitCode() == 0;
+        };
+        return QTest::qWaitFor(answers, 30000)
+            || fail(QStringLiteral("the server did not answer again"));
+    }
+
+    quint16 port() const { return m_port; }
+    QString errorString() const { return m_error; }
+
+private:
+    QByteArray runScript(const QString &action)
+    {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral("bash"),
+                     {TestDatabase::sourceDir() + QStringLiteral("/scripts/mariadb.sh"), action, m_folder});
+        script.waitForFinished(120000);
+        return script.readAll();
+    }
+
+    qint64 pid() const
+    {
+        QFile file(m_folder + QStringLiteral("/mariadbd.pid"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+
+    static QStringList commandLine(qint64 pid)
+    {
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList words;
+        for (const QByteArray &word : file.readAll().split('\0'))
+            if (!word.isEmpty())
+                words << QString::fromLocal8Bit(word);
+        return words;
+    }
+
+    bool fail(const QString &why)
+    {
+        m_error = why;
+        return false;
+    }
+
+    QTemporaryDir m_parent;
+    QString m_folder;
+    quint16 m_port = 0;
+    QStringList m_commandLine;
+    QString m_error;
+};
