@@ -275,15 +275,20 @@ private Q_SLOTS:
     }
 };
 
-// Vehicle codes re-open the lane queries on the real database.
-class TestOverlayVehicleCodes : public QObject
+// With the real database: vehicle codes re-open the lane queries, and a
+// console whose database refuses the login leaves the window as designed.
+class TestOverlayWithDatabase : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void failingCodeStopsItsBlock()
+    void init()
     {
         if (!TestDatabase::available())
             QSKIP("no test database server (ZEV_DB_PORT unset)");
+    }
+
+    void failingCodeStopsItsBlock()
+    {
         OverlayRig rig(true, openEventSeed() << "insert into VEICULO (CODIGO, PILOTO) values (7, 'ANA')");
         rig.feed("cod_pilotoA:7@cod_pilotoB:$7");
         QVERIFY(rig.window->qryDadosPilotoA.isOpen());
@@ -299,6 +304,20 @@ private Q_SLOTS:
         rig.feed("carA:Next"); // the next block is handled as usual
         QCOMPARE(rig.window->lane(LaneA).car, "Next");
     }
+
+    // The failure ends the creation handler in discovery: no set-up of the run
+    // screen, so the idle timer keeps running and the design texts stand.
+    void creationHandlerStopsAtAFailedDiscovery()
+    {
+        OverlayRig rig(true, openEventSeed(), false);
+        rig.dm->Zconet.options().password = "wrong";
+        QVERIFY_THROWS_EXCEPTION(Failure, rig.window->FormCreate());
+        QVERIFY(rig.window->tmrIntervalo.isActive());
+        QCOMPARE(rig.text("lblPilotoA"), "PILOTO A (APELIDO)");
+        QVERIFY(rig.shown("lblReaA"));
+        rig.feed("carA:X@Alinhar:"); // the first clearing blanks them
+        QCOMPARE(rig.text("lblPilotoA"), "");
+    }
 };
 
 int main(int argc, char **argv)
@@ -308,8 +327,8 @@ int main(int argc, char **argv)
     Application app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestOverlayDispatch dispatch;
-    TestOverlayVehicleCodes codes;
-    return QTest::qExec(&dispatch, argc, argv) | QTest::qExec(&codes, argc, argv);
+    TestOverlayWithDatabase withDatabase;
+    return QTest::qExec(&dispatch, argc, argv) | QTest::qExec(&withDatabase, argc, argv);
 }
 
 #include "test_overlay_dispatch.moc"

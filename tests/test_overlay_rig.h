@@ -17,7 +17,7 @@ class OverlayRig
 public:
     // With a database, `seed` runs before the window discovers the console, so
     // that discovery opens the organiser, event and category queries on it.
-    explicit OverlayRig(bool withDatabase, const QStringList &seed = {})
+    explicit OverlayRig(bool withDatabase, const QStringList &seed = {}, bool runCreationHandler = true)
     {
         zev::ensureTypeface();
         if (withDatabase) {
@@ -38,7 +38,8 @@ public:
         settings = zev::Settings::fromEnvironment();
         dm = std::make_unique<zev::TDM>(zev::DataModuleProfile{}, settings);
         window = std::make_unique<zev::OverlayWindow>(zev::temposTvVariant(), *dm, settings);
-        window->FormCreate();
+        if (runCreationHandler)
+            window->FormCreate();
     }
     ~OverlayRig()
     {
