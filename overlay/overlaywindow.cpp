@@ -5,14 +5,14 @@ namespace zev {
 namespace {
 
 // Each picture is painted once however many controls draw it.
-void paintArtwork(const QWidget *window, std::span<const layouts::ArtworkSpec> artwork)
+void paintArtwork(const QWidget *window, std::span<const layouts::ControlArtwork> artwork)
 {
     QHash<QImage (*)(), QImage> painted;
-    for (const layouts::ArtworkSpec &spec : artwork) {
-        auto it = painted.find(spec.paint);
+    for (const layouts::ControlArtwork &picture : artwork) {
+        auto it = painted.find(picture.paint);
         if (it == painted.end())
-            it = painted.insert(spec.paint, spec.paint());
-        control<Picture>(window, QString::fromLatin1(spec.control))->setPicture(*it);
+            it = painted.insert(picture.paint, picture.paint());
+        control<Picture>(window, QString::fromLatin1(picture.control))->setPicture(*it);
     }
 }
 

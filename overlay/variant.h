@@ -10,7 +10,7 @@ struct OverlayVariant
 {
     WindowProfile window;
     DataModuleProfile data;
-    std::span<const layouts::ArtworkSpec> artwork;
+    std::span<const layouts::ControlArtwork> artwork;
     const char *runPanel = "pnlTempos";
     bool loadPhotosAtClearing = true;         // else the clearing only writes the files
     bool doubleClickSetsClientHeight = false; // else the outer height, frame included

@@ -6,10 +6,10 @@ std::vector<ControlSpec> assemble(std::initializer_list<LayoutPart> parts)
 {
     std::vector<ControlSpec> table;
     for (const LayoutPart &part : parts)
-        for (ControlSpec spec : part.controls) {
-            if (!spec.parent)
-                spec.parent = part.parent;
-            table.push_back(spec);
+        for (ControlSpec control : part.controls) {
+            if (!control.parent)
+                control.parent = part.parent;
+            table.push_back(control);
         }
     return table;
 }

@@ -8,7 +8,7 @@
 namespace zev::layouts {
 
 // A picture control and the artwork it draws.
-struct ArtworkSpec
+struct ControlArtwork
 {
     const char *control;
     QImage (*paint)();
@@ -30,6 +30,6 @@ std::vector<ControlSpec> assemble(std::initializer_list<LayoutPart> parts);
 extern const std::span<const ControlSpec> displayPanels;
 extern const std::span<const ControlSpec> runPanel;
 extern const std::span<const ControlSpec> classificationPanel;
-extern const std::span<const ArtworkSpec> runOverlayArtwork;
+extern const std::span<const ControlArtwork> runOverlayArtwork;
 
 } // namespace zev::layouts

@@ -166,7 +166,7 @@ constexpr ControlSpec kClassificationPanel[] = {
     rowNumber("lblClassNum10", 369), rowName("lblClassPil10", 369), rowTime("lblClassTempo10", 369),
 };
 
-constexpr ArtworkSpec kRunOverlayArtwork[] = {
+constexpr ControlArtwork kRunOverlayArtwork[] = {
     {"imgFundo", artwork::runBackground},
     {"imgERT", artwork::captionBoxLeft},     {"imgE60pes", artwork::captionBoxLeft},
     {"imgEParc02", artwork::captionBoxLeft}, {"imgEPista", artwork::captionBoxLeft},
@@ -188,6 +188,6 @@ constexpr ArtworkSpec kRunOverlayArtwork[] = {
 const std::span<const ControlSpec> displayPanels = kDisplayPanels;
 const std::span<const ControlSpec> runPanel = kRunPanel;
 const std::span<const ControlSpec> classificationPanel = kClassificationPanel;
-const std::span<const ArtworkSpec> runOverlayArtwork = kRunOverlayArtwork;
+const std::span<const ControlArtwork> runOverlayArtwork = kRunOverlayArtwork;
 
 } // namespace zev::layouts
