@@ -96,6 +96,20 @@ private Q_SLOTS:
         }
     }
 
+    void readingBackStaysInTheFolder()
+    {
+        QTemporaryDir outside;
+        writePictureFile(outside.path(), "secret.png", encoded("png"));
+        try {
+            loadPictureFromFolder(folder.path(), "../" + QDir(outside.path()).dirName() + "/secret.png");
+            QFAIL("read a picture from outside the folder");
+        } catch (const Failure &f) {
+            QVERIFY2(f.message().startsWith("Cannot open file \""), qPrintable(f.message()));
+        }
+        writePictureFile(folder.path(), "inside.png", encoded("png"));
+        QCOMPARE(loadPictureFromFolder(folder.path(), "inside.png").size(), QSize(8, 6));
+    }
+
     void missingFile()
     {
         try {

@@ -1,6 +1,7 @@
 // The program shell: failures on air, one copy per program, the clock, the
 // on-air label and picture rules.
 #include "failure.h"
+#include "diagviews.h"
 #include "failurehub.h"
 #include "form.h"
 #include "mainwindow.h"
@@ -60,6 +61,22 @@ private Q_SLOTS:
         QCOMPARE(shownText, "ZEV - Programa de TV");
         QCOMPARE(shownTitle, "ZEV - Tempos na TV");
         QTRY_COMPARE(raised.count(), 1);
+    }
+
+    // A ten-hour day cannot grow a diagnostic memo past its bounds.
+    void logViewIsBounded()
+    {
+        LogView view("Memo1");
+        for (int i = 0; i < LogView::kMaxLines + 10; ++i)
+            view.appendLine(QString::number(i));
+        QCOMPARE(view.lines().size(), LogView::kMaxLines);
+        QCOMPARE(view.lines().first(), QString::number(10));
+        view.appendLine(QString(LogView::kMaxLineLength + 100, 'x'));
+        QVERIFY(view.lines().last().startsWith(QString(LogView::kMaxLineLength, 'x') + " [... 100 more"));
+        view.show();
+        QCOMPARE(view.toPlainText(), view.lines().join('\n'));
+        view.appendLine("shown");
+        QVERIFY(view.toPlainText().endsWith("\nshown"));
     }
 
     void clockCaption()

@@ -92,6 +92,14 @@ QImage loadPictureFile(const QString &path)
     return decode(file, type);
 }
 
+QImage loadPictureFromFolder(const QString &folder, const QString &fileName)
+{
+    const QString path = folder + QLatin1Char('/') + fileName;
+    if (escapesFolder(fileName))
+        throw Failure(QStringLiteral("Cannot open file \"%1\". The file name is not valid").arg(QDir::toNativeSeparators(path)));
+    return loadPictureFile(path);
+}
+
 QImage decodePicture(const QByteArray &bytes, const QString &extension)
 {
     const PictureType &type = pictureType(extension);

@@ -19,6 +19,10 @@ QString writePictureFile(const QString &folder, const QString &fileName, const Q
 // crash.
 QImage loadPictureFile(const QString &path);
 
+// Reads `folder`/`fileName` back; a name that would reach outside the folder
+// fails like a file that cannot be opened.
+QImage loadPictureFromFolder(const QString &folder, const QString &fileName);
+
 // The decoding step of loadPictureFile, for bytes already in hand.
 QImage decodePicture(const QByteArray &bytes, const QString &extension);
 

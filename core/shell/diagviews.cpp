@@ -1,32 +1,33 @@
 #include "diagviews.h"
 #include "form.h"
 
-#include <QTextBlock>
 
 namespace zev {
 
-LogView::LogView(const QString &firstLine, QWidget *parent) : QPlainTextEdit(parent)
+LogView::LogView(const QString &firstLine, QWidget *parent) : QPlainTextEdit(parent), m_lines{firstLine}
 {
     setMaximumBlockCount(kMaxLines);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    setReadOnly(true);
     setPlainText(firstLine);
 }
 
 void LogView::appendLine(const QString &line)
 {
-    if (line.size() <= kMaxLineLength) {
-        appendPlainText(line);
-        return;
-    }
-    appendPlainText(line.left(kMaxLineLength) + QStringLiteral(" [... %1 more characters]").arg(line.size() - kMaxLineLength));
+    QString kept = line.size() <= kMaxLineLength
+        ? line
+        : line.left(kMaxLineLength) + QStringLiteral(" [... %1 more characters]").arg(line.size() - kMaxLineLength);
+    if (m_lines.size() >= kMaxLines)
+        m_lines.removeFirst();
+    m_lines.append(kept);
+    if (isVisible())
+        appendPlainText(kept);
 }
 
-QStringList LogView::lines() const
+void LogView::showEvent(QShowEvent *event)
 {
-    QStringList result;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        result.append(block.text());
-    return result;
+    setPlainText(m_lines.join(QLatin1Char('\n')));
+    QPlainTextEdit::showEvent(event);
 }
 
 RecordList::RecordList(QWidget *parent) : QListWidget(parent)

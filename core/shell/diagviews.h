@@ -6,8 +6,10 @@
 
 namespace zev {
 
-// A hidden memo. Bounded, so that a ten-hour day or a flood of feed cannot
-// grow the program: the oldest lines go first, and one very long line is cut.
+// A diagnostic memo. Bounded, so that a ten-hour day or a flood of feed
+// cannot grow the program: the oldest lines go first, and one very long line
+// is cut. The lines are kept as text and laid out only while the memo is on
+// screen, so a hidden memo costs nothing per record.
 class LogView : public QPlainTextEdit
 {
     Q_OBJECT
@@ -17,7 +19,13 @@ public:
 
     explicit LogView(const QString &firstLine, QWidget *parent = nullptr);
     void appendLine(const QString &line);
-    QStringList lines() const;
+    const QStringList &lines() const { return m_lines; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QStringList m_lines;
 };
 
 // A hidden list of the records (or pieces) handled last, bounded likewise.
