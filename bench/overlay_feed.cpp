@@ -125,7 +125,7 @@ void memoryOverAMillion(OverlayRig &rig)
         if (block * kPerBlock % 250000 == 0)
             std::printf(", after %dk records %ld KiB", block * kPerBlock / 1000, residentKb());
     }
-    std::printf("; Memo1 %lld lines, %.1f us per record\n", qlonglong(rig.window->views.Memo1->blockCount()),
+    std::printf("; Memo1 %lld lines, %.1f us per record\n", qlonglong(rig.window->views.Memo1->lines().size()),
                 double(clock.nsecsElapsed()) / 1e3 / 1e6);
 }
 
