@@ -25,10 +25,14 @@ void OverlayWindow::limpadadosClass()
 // starts the pages again from the first category.
 void OverlayWindow::tmrIntervaloTimer()
 {
+    startCarousel();
+}
+
+void OverlayWindow::startCarousel()
+{
     limpadadosClass();
     dm.qryCateg.last(); // the first page tick then wraps round to the first category
-    pnlTempos->hide();
-    pnlClass->show();
+    showClassification();
     tmrResult.setInterval(kFirstPageMs);
     tmrResult.start();
 }

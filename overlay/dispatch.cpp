@@ -64,6 +64,8 @@ QHash<QString, OverlayWindow::KeyHandler> OverlayWindow::keyTable()
             keys.insert(QString::fromLatin1(lane == LaneA ? entry.keyA : entry.keyB),
                         [this, lane, handle = entry.handle](const QString &v) { handle(*this, lane, v); });
     addLampKeys(keys);
+    if (m_variant.statusAndPositionWords)
+        addStatusAndPositionKeys(keys);
     return keys;
 }
 
@@ -77,8 +79,10 @@ void OverlayWindow::dispatch(const QString &key, const QString &value)
 
 void OverlayWindow::newRun()
 {
-    pnlTempos->show();
-    tmrIntervalo.stop();
+    if (m_variant.runPanelShownByRecords)
+        pnlTempos->show();
+    if (!m_variant.carouselFromStart)
+        tmrIntervalo.stop();
     for (LaneState &lane : m_lanes) {
         lane.car.clear();
         lane.pil.clear();
@@ -117,7 +121,10 @@ void OverlayWindow::showTrackTime(Lane lane, const QString &value)
     pnlEscondeA->hide();
     pnlEscondeB->hide();
     showTime(lane, Slot::Track, value);
-    RevealAndArmIdle(pnlTempos);
+    if (m_variant.runPanelShownByRecords)
+        RevealAndArmIdle(pnlTempos);
+    else
+        armIdle();
 }
 
 void OverlayWindow::showTotal(Lane lane, const QString &value)

@@ -22,6 +22,8 @@ void OverlayWindow::limpadados()
 {
     for (const SideControls &controls : m_sides)
         controls.blankLines();
+    if (m_variant.statusAndPositionWords)
+        blankLaneWords(&LaneWords::position);
     applyCoverRule();
     for (const SideControls &controls : m_sides)
         controls.photo->clear();
@@ -31,6 +33,8 @@ void OverlayWindow::limpadados()
     placeClearingPhoto(LaneB, folder);
     for (LaneState &lane : m_lanes)
         lane.rt.clear();
+    if (m_variant.statusAndPositionWords)
+        blankLaneWords(&LaneWords::status);
     clearSide(Left);
     clearSide(Right);
     composeLines(cameraBeyondTree() ? LaneB : LaneA, kClearingSeparator);
@@ -45,8 +49,9 @@ void OverlayWindow::clearSide(Side which)
         display.blankAndHide();
 }
 
-// Writes the lane's photo from its vehicle row and shows it on the lane's side.
-// A failure here ends the clearing: the rest of the panels stay as they are.
+// Writes the lane's photo from its vehicle row and shows it on the lane's side
+// (where the layout shows photos at the clearing). A failure here ends the
+// clearing: the rest of the panels stay as they are.
 void OverlayWindow::placeClearingPhoto(Lane lane, const QString &folder)
 {
     Picture *photo = side(sideFor(lane)).photo;
@@ -93,7 +98,8 @@ void OverlayWindow::loadStoredPhoto(Lane lane, Picture *photo, const QString &fo
         photo->clear();
         return;
     }
-    photo->setPicture(loadPictureFile(folder + QLatin1Char('/') + query.text(kPhotoName)));
+    // The stored name is outside input: it is read only from inside the folder.
+    photo->setPicture(loadPictureFromFolder(folder, query.text(kPhotoName)));
 }
 
 } // namespace zev

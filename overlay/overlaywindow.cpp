@@ -1,19 +1,28 @@
 #include "overlaywindow.h"
 
+#include <ranges>
+
 namespace zev {
 
 namespace {
 
 // Each picture is painted once however many controls draw it.
-void paintArtwork(const QWidget *window, std::span<const layouts::ControlArtwork> artwork)
+void paintArtwork(const QWidget *window, const std::vector<std::span<const layouts::ControlArtwork>> &artwork)
 {
     QHash<QImage (*)(), QImage> painted;
-    for (const layouts::ControlArtwork &picture : artwork) {
+    for (const layouts::ControlArtwork &picture : artwork | std::views::join) {
         auto it = painted.find(picture.paint);
         if (it == painted.end())
             it = painted.insert(picture.paint, picture.paint());
         control<Picture>(window, QString::fromLatin1(picture.control))->setPicture(*it);
     }
+}
+
+// Enabling a running timer leaves its countdown as it is.
+void enable(QTimer &timer)
+{
+    if (!timer.isActive())
+        timer.start();
 }
 
 } // namespace
@@ -26,7 +35,7 @@ OverlayWindow::OverlayWindow(const OverlayVariant &variant, TDM &dm, const Setti
       pnlEscondeB(ctl("pnlEscondeB")),
       ckCameraPos(ctl<QCheckBox>("ckCameraPos")),
       m_variant(variant),
-      m_sides{findSideControls(this, Left), findSideControls(this, Right)},
+      m_sides{findSideControls(this, Left, variant.captionBoxes), findSideControls(this, Right, variant.captionBoxes)},
       m_classCategory(ctl<Label>("lblClassCat"))
 {
     paintArtwork(this, variant.artwork);
@@ -41,6 +50,10 @@ OverlayWindow::OverlayWindow(const OverlayVariant &variant, TDM &dm, const Setti
                                    control<Label>(this, QStringLiteral("lblClassPil") + digits),
                                    control<Label>(this, QStringLiteral("lblClassTempo") + digits)};
     }
+    if (variant.statusAndPositionWords)
+        for (const Lane lane : {LaneA, LaneB})
+            m_laneWords[lane] = {control<Label>(this, sideName("lblStatus", ownSide(lane))),
+                                 control<Label>(this, sideName("lblPos", ownSide(lane)))};
     m_keys = keyTable();
 
     auto *background = ctl<Picture>("imgFundo");
@@ -59,7 +72,10 @@ OverlayWindow::OverlayWindow(const OverlayVariant &variant, TDM &dm, const Setti
 void OverlayWindow::FormCreate()
 {
     installHandlerAndDiscover();
-    setUpRunScreen();
+    if (m_variant.carouselFromStart)
+        setUpClassificationScreen();
+    else
+        setUpRunScreen();
 }
 
 void OverlayWindow::setUpRunScreen()
@@ -71,13 +87,47 @@ void OverlayWindow::setUpRunScreen()
     limpadados();
 }
 
-void OverlayWindow::recordPrelude()
+// The pages start before the window is first shown, so the run panel never
+// shows; without a discovered console the category query is closed and the
+// start fails, leaving it to the idle tick.
+void OverlayWindow::setUpClassificationScreen()
+{
+    pnlEscondeA->hide();
+    pnlEscondeB->hide();
+    limpadados();
+    startCarousel();
+}
+
+void OverlayWindow::showRunDisplay()
 {
     pnlClass->hide();
     pnlTempos->show();
+}
+
+void OverlayWindow::showClassification()
+{
+    pnlTempos->hide();
+    pnlClass->show();
+}
+
+void OverlayWindow::recordPrelude()
+{
+    if (!m_variant.runPanelShownByRecords) {
+        showClassification();
+        return;
+    }
+    showRunDisplay();
     tmrResult.stop();
     tmrIntervalo.stop();
     tmrIntervalo.start();
+}
+
+void OverlayWindow::afterDiscovery()
+{
+    if (!m_variant.carouselFromStart)
+        return;
+    enable(tmrIntervalo);
+    enable(tmrResult);
 }
 
 void OverlayWindow::stopPageTimer()
@@ -103,8 +153,13 @@ void OverlayWindow::applyCoverRule()
 void OverlayWindow::RevealAndArmIdle(QWidget *control)
 {
     control->show();
+    armIdle();
+}
+
+void OverlayWindow::armIdle()
+{
     ApplyTimesCover(QStringLiteral("N"), true);
-    tmrIntervalo.start();
+    enable(tmrIntervalo);
 }
 
 void OverlayWindow::showReaction(Side where, const QString &text)

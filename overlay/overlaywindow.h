@@ -14,7 +14,9 @@ namespace zev {
 // console's feed, and the classification carousel that fills the air while
 // the feed is silent. Its behaviour is split by concern: dispatch.cpp (feed
 // keys), lanes.cpp (clearing and refill), lamps.cpp (start tree, camera
-// side), carousel.cpp (classification pages).
+// side), carousel.cpp (classification pages), lanewords.cpp (status word and
+// position of the one-bar layout). The three programs differ only by their
+// OverlayVariant.
 class OverlayWindow : public MainWindow
 {
     Q_OBJECT
@@ -23,10 +25,12 @@ public:
 
     void FormCreate() override;
     void setUpRunScreen();
+    void setUpClassificationScreen();
 
     // The record loop's side of the feed.
     void recordPrelude() override;
     void dispatch(const QString &key, const QString &value) override;
+    void afterDiscovery() override;
     void stopPageTimer() override;
 
     // Lane panels.
@@ -37,6 +41,7 @@ public:
     void ApplyTimesCover(const QString &flag, bool visible);
     void applyCoverRule();
     void RevealAndArmIdle(QWidget *control);
+    void armIdle();
     void ShowReactionA(const QString &text) { showReaction(Left, text); }
     void ShowReactionB(const QString &text) { showReaction(Right, text); }
 
@@ -44,6 +49,7 @@ public:
     void tmrIntervaloTimer();
     void tmrResultTimer();
     void limpadadosClass();
+    void startCarousel();
 
     void imgFundoClick();
     void imgFundoDblClick();
@@ -64,6 +70,10 @@ private:
     using KeyHandler = std::function<void(const QString &value)>;
     QHash<QString, KeyHandler> keyTable();
     void addLampKeys(QHash<QString, KeyHandler> &keys);
+    void addStatusAndPositionKeys(QHash<QString, KeyHandler> &keys);
+
+    void showRunDisplay();
+    void showClassification();
 
     // Where a lane's mirrored items go: the other side while the camera stands beyond the tree.
     Side sideFor(Lane lane) const { return cameraBeyondTree() ? otherSide(ownSide(lane)) : ownSide(lane); }
@@ -89,6 +99,14 @@ private:
     Dataset &vehicleQuery(Lane lane) { return lane == LaneA ? qryDadosPilotoA : qryDadosPilotoB; }
     void showPageRow(int row, const QString &placa, const QString &piloto, double best);
 
+    // The status word and the position of each lane, where the layout has them.
+    struct LaneWords
+    {
+        Label *status = nullptr;
+        Label *position = nullptr;
+    };
+    void blankLaneWords(Label *LaneWords::*which);
+
     const OverlayVariant &m_variant;
     std::array<SideControls, 2> m_sides;
     std::array<LaneState, 2> m_lanes;
@@ -100,6 +118,7 @@ private:
         Label *number, *name, *time;
     };
     std::array<PageRow, 10> m_pageRows;
+    std::array<LaneWords, 2> m_laneWords;
 };
 
 } // namespace zev

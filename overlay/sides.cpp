@@ -29,12 +29,12 @@ constexpr TimeNames kTimeNames[2][kSlots] = {
 // In the order of Lamp.
 constexpr const char *kLampNames[kLamps] = {"imgPre", "imgStage", "imgStart", "imgDescla", "imgQue", "imgGanhou"};
 
+} // namespace
+
 QString sideName(const char *stem, Side side)
 {
     return QString::fromLatin1(stem) + QLatin1Char(side == Left ? 'A' : 'B');
 }
-
-} // namespace
 
 void TimeDisplay::show(const QString &text) const
 {
@@ -65,7 +65,7 @@ void SideControls::blankLines() const
         line->setText(QString());
 }
 
-SideControls findSideControls(const QWidget *window, Side side)
+SideControls findSideControls(const QWidget *window, Side side, bool withCaptionBoxes)
 {
     SideControls controls{
         .name = control<Label>(window, sideName("lblPiloto", side)),
@@ -79,7 +79,7 @@ SideControls findSideControls(const QWidget *window, Side side)
         const TimeNames &names = kTimeNames[side][slot];
         controls.times[size_t(slot)] = {control<Label>(window, QString::fromLatin1(names.value)),
                                         control<Label>(window, QString::fromLatin1(names.caption)),
-                                        window->findChild<Picture *>(QString::fromLatin1(names.box))};
+                                        withCaptionBoxes ? control<Picture>(window, QString::fromLatin1(names.box)) : nullptr};
     }
     for (int lamp = 0; lamp < kLamps; ++lamp)
         controls.lamps[size_t(lamp)] = control<Picture>(window, sideName(kLampNames[lamp], side));

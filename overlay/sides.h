@@ -22,8 +22,8 @@ inline constexpr int kSlots = 6;
 enum class Lamp { PreStage, Stage, Start, Disqualified, RedLight, Winner };
 inline constexpr int kLamps = 6;
 
-// A value label with its caption label and caption box. Layouts without
-// caption boxes (the one-bar layout) leave `box` null.
+// A value label with its caption label and caption box; `box` is null in a
+// layout without caption boxes.
 struct TimeDisplay
 {
     Label *value;
@@ -52,6 +52,9 @@ struct SideControls
     void blankLines() const;
 };
 
-SideControls findSideControls(const QWidget *window, Side side);
+SideControls findSideControls(const QWidget *window, Side side, bool withCaptionBoxes);
+
+// The name of a side's control: the stem and A (left) or B (right).
+QString sideName(const char *stem, Side side);
 
 } // namespace zev

@@ -9,6 +9,8 @@ std::vector<ControlSpec> assemble(std::initializer_list<LayoutPart> parts)
         for (ControlSpec control : part.controls) {
             if (!control.parent)
                 control.parent = part.parent;
+            if (part.hidden)
+                control.visible = false;
             table.push_back(control);
         }
     return table;

@@ -2,25 +2,15 @@
 // coordinate relative to the control's panel. Rows are in drawing order.
 #include "artwork.h"
 #include "layouts.h"
+#include "specs.h"
+
+#include <array>
 
 namespace zev::layouts {
 
 namespace {
 
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-
-constexpr ControlSpec label(const char *name, QRect box, int px, bool bold, Align align, bool autoSize,
-                            const char *text)
-{
-    return {.name = name, .kind = Kind::Label, .geometry = box, .text = text, .fontPx = px, .bold = bold,
-            .align = align, .autoSize = autoSize, .colour = kWhite};
-}
-
-// Lines of the lane panels: 13 px, growing to the right.
-constexpr ControlSpec laneLine(const char *name, QRect box, const char *sample)
-{
-    return label(name, box, 13, false, Align::Left, true, sample);
-}
+using namespace specs;
 
 // Time values: 17 px bold, growing to the left from their right edge.
 constexpr ControlSpec timeValue(const char *name, QRect box)
@@ -28,55 +18,28 @@ constexpr ControlSpec timeValue(const char *name, QRect box)
     return label(name, box, 17, true, Align::Right, true, "00.000");
 }
 
-// Captions on the blue cells of the caption boxes; their texts never change.
-constexpr ControlSpec timeCaption(const char *name, QRect box, const char *text)
-{
-    return label(name, box, 15, false, Align::Right, true, text);
-}
-
-constexpr ControlSpec picture(const char *name, QRect box, Fit fit, bool transparent = false)
-{
-    return {.name = name, .kind = Kind::Picture, .geometry = box, .fit = fit, .transparent = transparent};
-}
-
-// Every lamp picture of a lane shares its lane's box, shrunk to fit and keyed on its white.
-constexpr QRect kLampBoxA(538, 14, 42, 40);
-constexpr QRect kLampBoxB(740, 14, 42, 40);
-constexpr ControlSpec lamp(const char *name, QRect box)
-{
-    return picture(name, box, Fit::Shrink, true);
-}
-
 constexpr ControlSpec captionBox(const char *name, int left, int top)
 {
     return picture(name, QRect(left, top, 135, 21), Fit::AutoSize);
 }
 
-constexpr ControlSpec panel(const char *name, QRect box, bool visible)
-{
-    return {.name = name, .kind = Kind::Panel, .geometry = box, .visible = visible};
-}
+constexpr QRect kLampBoxA(538, 14, 42, 40);
+constexpr QRect kLampBoxB(740, 14, 42, 40);
 
-// Classification rows: number, name and time labels, fixed size.
-constexpr ControlSpec rowNumber(const char *name, int top)
-{
-    return label(name, QRect(42, top, 30, 19), 15, false, Align::Right, false, "ABC1234");
-}
-constexpr ControlSpec rowName(const char *name, int top)
-{
-    return label(name, QRect(78, top, 133, 19), 16, false, Align::Left, false, "PILOTO");
-}
-constexpr ControlSpec rowTime(const char *name, int top)
-{
-    return label(name, QRect(223, top, 55, 19), 16, false, Align::Right, false, "0.000");
-}
+constexpr QRect kRunPanelBox(0, 0, 1318, 433);
+constexpr QRect kClassPanelBox(0, 2, 1320, 519);
 
 constexpr ControlSpec kDisplayPanels[] = {
-    panel("pnlTempos", QRect(0, 0, 1318, 433), true),
-    panel("pnlClass", QRect(0, 2, 1320, 519), false),
+    panel("pnlTempos", kRunPanelBox, true),
+    panel("pnlClass", kClassPanelBox, false),
 };
 
-constexpr ControlSpec kRunPanel[] = {
+constexpr ControlSpec kClassScreenPanels[] = {
+    panel("pnlTempos2", kRunPanelBox, true),
+    panel("pnlClass", kClassPanelBox, false),
+};
+
+constexpr ControlSpec kRunDisplay[] = {
     {.name = "imgFundo", .kind = Kind::Picture, .geometry = {0, 0, 1320, 323}},
     captionBox("imgDFim", 1178, 181),
     captionBox("imgDKm", 1178, 160),
@@ -139,55 +102,59 @@ constexpr ControlSpec kRunPanel[] = {
     // Their design texts never go on air: no feed key writes them.
     laneLine("lblNumA", QRect(178, 56, 32, 16), ""),
     laneLine("lblBatA", QRect(384, 56, 16, 16), ""),
-    // Windowed controls, above every label and picture: the hidden views
-    // under the cover panels and the check box.
-    {.name = "mLog", .kind = Kind::Memo, .geometry = {610, 312, 281, 111}, .text = "mLog", .visible = false},
-    {.name = "Memo1", .kind = Kind::Memo, .geometry = {898, 294, 297, 115}, .text = "Memo1", .visible = false},
-    {.name = "ListBox1", .kind = Kind::List, .geometry = {346, 312, 255, 97}, .visible = false},
-    {.name = "mBD", .kind = Kind::Memo, .geometry = {1308, 428, 411, 145}, .text = "mBD", .visible = false},
-    {.name = "ListBox2", .kind = Kind::List, .geometry = {98, 456, 255, 97}, .visible = false},
-    panel("pnlEscondeA", QRect(144, 118, 207, 195), false),
-    panel("pnlEscondeB", QRect(929, 102, 207, 195), false),
-    {.name = "ckCameraPos", .kind = Kind::CheckBox, .geometry = {515, 63, 244, 19}, .text = "Camera Pos-Pinherinho "},
 };
 
-constexpr ControlSpec kClassificationPanel[] = {
-    {.name = "imgFundoClass", .kind = Kind::Picture, .geometry = {0, 0, 1435, 423}},
-    label("lblClassCat", QRect(13, 81, 176, 25), 17, true, Align::Left, false, "CATEGORIA"),
-    rowNumber("lblClassNum01", 108), rowName("lblClassPil01", 108), rowTime("lblClassTempo01", 103),
-    rowNumber("lblClassNum02", 137), rowName("lblClassPil02", 137), rowTime("lblClassTempo02", 132),
-    rowNumber("lblClassNum03", 166), rowName("lblClassPil03", 166), rowTime("lblClassTempo03", 162),
-    rowNumber("lblClassNum04", 195), rowName("lblClassPil04", 195), rowTime("lblClassTempo04", 191),
-    rowNumber("lblClassNum05", 224), rowName("lblClassPil05", 224), rowTime("lblClassTempo05", 221),
-    rowNumber("lblClassNum06", 253), rowName("lblClassPil06", 253), rowTime("lblClassTempo06", 250),
-    rowNumber("lblClassNum07", 282), rowName("lblClassPil07", 282), rowTime("lblClassTempo07", 280),
-    rowNumber("lblClassNum08", 311), rowName("lblClassPil08", 311), rowTime("lblClassTempo08", 309),
-    rowNumber("lblClassNum09", 340), rowName("lblClassPil09", 340), rowTime("lblClassTempo09", 339),
-    rowNumber("lblClassNum10", 369), rowName("lblClassPil10", 369), rowTime("lblClassTempo10", 369),
+// Windowed controls lie above every label and picture of the run panel: the
+// diagnostic views under the cover panels and the check box.
+constexpr std::array<ControlSpec, 5> views(bool watchedAtStart)
+{
+    return {{
+        {.name = "mLog", .kind = Kind::Memo, .geometry = {610, 312, 281, 111}, .text = "mLog", .visible = watchedAtStart},
+        {.name = "Memo1", .kind = Kind::Memo, .geometry = {898, 294, 297, 115}, .text = "Memo1", .visible = watchedAtStart},
+        {.name = "ListBox1", .kind = Kind::List, .geometry = {346, 312, 255, 97}, .visible = watchedAtStart},
+        {.name = "mBD", .kind = Kind::Memo, .geometry = {1308, 428, 411, 145}, .text = "mBD", .visible = false},
+        {.name = "ListBox2", .kind = Kind::List, .geometry = {98, 456, 255, 97}, .visible = false},
+    }};
+}
+constexpr auto kViews = views(false);
+constexpr auto kViewsWatched = views(true);
+
+constexpr ControlSpec kRunSetUpControls[] = {
+    panel("pnlEscondeA", QRect(QPoint(144, 118), kCoverSize), false),
+    panel("pnlEscondeB", QRect(QPoint(929, 102), kCoverSize), false),
+    cameraSideBox(QPoint(515, 63)),
 };
 
-constexpr ControlArtwork kRunOverlayArtwork[] = {
-    {"imgFundo", artwork::runBackground},
-    {"imgERT", artwork::captionBoxLeft},     {"imgE60pes", artwork::captionBoxLeft},
-    {"imgEParc02", artwork::captionBoxLeft}, {"imgEPista", artwork::captionBoxLeft},
-    {"imgEKm", artwork::captionBoxLeft},     {"imgEFim", artwork::captionBoxLeft},
-    {"imgDRT", artwork::captionBoxRight},    {"imgD60Pes", artwork::captionBoxRight},
+constexpr ControlArtwork kRunBackground[] = {{"imgFundo", artwork::runBackground}};
+
+constexpr ControlArtwork kCaptionBoxes[] = {
+    {"imgERT", artwork::captionBoxLeft},      {"imgE60pes", artwork::captionBoxLeft},
+    {"imgEParc02", artwork::captionBoxLeft},  {"imgEPista", artwork::captionBoxLeft},
+    {"imgEKm", artwork::captionBoxLeft},      {"imgEFim", artwork::captionBoxLeft},
+    {"imgDRT", artwork::captionBoxRight},     {"imgD60Pes", artwork::captionBoxRight},
     {"imgDParc02", artwork::captionBoxRight}, {"imgDPista", artwork::captionBoxRight},
-    {"imgDKm", artwork::captionBoxRight},    {"imgDFim", artwork::captionBoxRight},
-    {"imgPreA", artwork::lampPreStage},      {"imgPreB", artwork::lampPreStage},
-    {"imgStageA", artwork::lampStage},       {"imgStageB", artwork::lampStage},
-    {"imgStartA", artwork::lampStart},       {"imgStartB", artwork::lampStart},
+    {"imgDKm", artwork::captionBoxRight},     {"imgDFim", artwork::captionBoxRight},
+};
+
+constexpr ControlArtwork kLamps[] = {
+    {"imgPreA", artwork::lampPreStage},        {"imgPreB", artwork::lampPreStage},
+    {"imgStageA", artwork::lampStage},         {"imgStageB", artwork::lampStage},
+    {"imgStartA", artwork::lampStart},         {"imgStartB", artwork::lampStart},
     {"imgDesclaA", artwork::lampDisqualified}, {"imgDesclaB", artwork::lampDisqualified},
-    {"imgGanhouA", artwork::lampWinner},     {"imgGanhouB", artwork::lampWinner},
-    {"imgQueA", artwork::lampRedLight},      {"imgQueB", artwork::lampRedLight},
-    {"imgFundoClass", artwork::classificationBoard},
+    {"imgGanhouA", artwork::lampWinner},       {"imgGanhouB", artwork::lampWinner},
+    {"imgQueA", artwork::lampRedLight},        {"imgQueB", artwork::lampRedLight},
 };
 
 } // namespace
 
 const std::span<const ControlSpec> displayPanels = kDisplayPanels;
-const std::span<const ControlSpec> runPanel = kRunPanel;
-const std::span<const ControlSpec> classificationPanel = kClassificationPanel;
-const std::span<const ControlArtwork> runOverlayArtwork = kRunOverlayArtwork;
+const std::span<const ControlSpec> classScreenPanels = kClassScreenPanels;
+const std::span<const ControlSpec> runDisplay = kRunDisplay;
+const std::span<const ControlSpec> runSetUpControls = kRunSetUpControls;
+const std::span<const ControlSpec> diagnosticViews = kViews;
+const std::span<const ControlSpec> diagnosticViewsShownAtStart = kViewsWatched;
+const std::span<const ControlArtwork> runBackground = kRunBackground;
+const std::span<const ControlArtwork> captionBoxArtwork = kCaptionBoxes;
+const std::span<const ControlArtwork> lampArtwork = kLamps;
 
 } // namespace zev::layouts
