@@ -74,6 +74,9 @@ static QImage decode(QIODevice &device, const PictureType &type)
 {
     QImageReader reader(&device, type.format);
     reader.setDecideFormatFromContent(false);
+    // The name's kind only: bytes of another kind must not find a decoder of
+    // their own among the plugins (a GIF named ".png" is not a PNG).
+    reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kDecodeLimitMb);
     QImage image;
     if (*type.format)
