@@ -1,5 +1,6 @@
-// Renders the run overlay in its main states to PNG, for the README and for
-// review by eye:  overlay_screens OUTDIR  (needs the test server: ZEV_DB_PORT).
+// Renders the three run overlay programs in their main states to PNG, for the
+// README and for review by eye:  overlay_screens OUTDIR  (needs the test
+// server: ZEV_DB_PORT).
 #include "overlay_scenes.h"
 #include "program.h"
 
@@ -8,14 +9,90 @@
 
 using namespace zev;
 
-static bool save(OverlayRig &rig, const QString &folder, const char *state)
+namespace {
+
+const char *const kLineUp = "cod_pilotoA:1@num_pilotoA:42@pilA:ANA MARIA COSTA@apelidoA:Foguete@carA:Opala SS 4.1@"
+                            "catA:OPALA 6CC@BatA:3@cod_pilotoB:2@num_pilotoB:1977@pilB:JOSE CARLOS DA SILVA@"
+                            "carB:Maverick V8@catB:OPALA 6CC@BatB:3@Alinhar:@";
+const char *const kStartAndFirstTimes = "APS-HIGH:@e_AA-HIGH:@BPS-HIGH:@e_BA-HIGH:@sA_Verde:@sB_Verde:@"
+                                        "RA:0.512@RB:0.487@PA:1.534@PB:1.561@CA:4.402@";
+const char *const kFinish = "CB:4.455@TPA:6.871@TPB:6.954@VA:178.3@VB:174.9@FA:7.383@FB:7.441@GanhaA:@DesclassB:@"
+                            "APS-LOW:@e_AA-LOW:@BPS-LOW:@e_BA-LOW:";
+
+class Screens
 {
-    QCoreApplication::processEvents();
-    const QString path = folder + QStringLiteral("/tempos-tv-%1.png").arg(QString::fromLatin1(state));
-    const bool saved = rig.window->grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
+public:
+    explicit Screens(QString folder) : m_folder(std::move(folder)) {}
+
+    void save(OverlayRig &rig, const char *program, const char *state)
+    {
+        QCoreApplication::processEvents();
+        const QString path = m_folder + QStringLiteral("/%1-%2.png").arg(QLatin1String(program), QLatin1String(state));
+        const bool saved = rig.window->grab().save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+        m_ok &= saved;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_folder;
+    bool m_ok = true;
+};
+
+bool seeded(OverlayRig &rig)
+{
+    return rig.db->isValid() && seedDrivers(*rig.db);
 }
+
+bool temposTv(Screens &screens)
+{
+    OverlayRig rig(true, classificationSeed());
+    if (!seeded(rig))
+        return false;
+    rig.window->tmrHoraTimer();
+    screens.save(rig, "tempos-tv", "empty");
+    rig.window->imgFundoClick(); // the operator hides the set-up controls before going on air
+    rig.feed(QString::fromLatin1(kLineUp) + QString::fromLatin1(kStartAndFirstTimes));
+    screens.save(rig, "tempos-tv", "run");
+    rig.feed(QString::fromLatin1(kFinish));
+    screens.save(rig, "tempos-tv", "finished");
+    rig.window->tmrIntervaloTimer();
+    rig.window->tmrResultTimer();
+    rig.window->tmrResultTimer();
+    screens.save(rig, "tempos-tv", "classification");
+    return true;
+}
+
+// The bar as the operator first sees it (set-up controls below it), then on air.
+bool temposTvV3(Screens &screens)
+{
+    OverlayRig rig(temposTvV3Variant(), true, classificationSeed());
+    if (!seeded(rig))
+        return false;
+    rig.window->tmrHoraTimer();
+    screens.save(rig, "tempos-tv-v3", "empty");
+    rig.window->imgFundoClick();
+    rig.feed(QString::fromLatin1(kLineUp) + QString::fromLatin1(kStartAndFirstTimes) + "posAntA:3@posAntB:5@");
+    screens.save(rig, "tempos-tv-v3", "run");
+    rig.feed(QString::fromLatin1(kFinish) + "@posA:1@posB:6");
+    screens.save(rig, "tempos-tv-v3", "finished");
+    rig.window->imgFundoDblClick();
+    screens.save(rig, "tempos-tv-v3", "bar");
+    return true;
+}
+
+bool classTv(Screens &screens)
+{
+    OverlayRig rig(classTvVariant(), true, classificationSeed());
+    if (!seeded(rig))
+        return false;
+    rig.window->tmrResultTimer();
+    rig.window->tmrResultTimer();
+    screens.save(rig, "class-tv", "classification");
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -27,28 +104,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: ZEV_DB_PORT=<port> %s OUTDIR\n", argv[0]);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
-
-    OverlayRig rig(true, classificationSeed());
-    if (!rig.db->isValid() || !seedDrivers(*rig.db))
-        return 1;
-    rig.window->tmrHoraTimer();
-    bool ok = save(rig, folder, "empty");
-    rig.window->imgFundoClick(); // the operator hides the set-up controls before going on air
-
-    rig.feed("cod_pilotoA:1@num_pilotoA:42@pilA:ANA MARIA COSTA@apelidoA:Foguete@carA:Opala SS 4.1@catA:OPALA 6CC@BatA:3@"
-             "cod_pilotoB:2@num_pilotoB:1977@pilB:JOSE CARLOS DA SILVA@carB:Maverick V8@catB:OPALA 6CC@BatB:3@Alinhar:@"
-             "APS-HIGH:@e_AA-HIGH:@BPS-HIGH:@e_BA-HIGH:@sA_Verde:@sB_Verde:@RA:0.512@RB:0.487@PA:1.534@PB:1.561@CA:4.402@");
-    ok &= save(rig, folder, "run");
-
-    rig.feed("CB:4.455@TPA:6.871@TPB:6.954@VA:178.3@VB:174.9@FA:7.383@FB:7.441@GanhaA:@DesclassB:@"
-             "APS-LOW:@e_AA-LOW:@BPS-LOW:@e_BA-LOW:");
-    ok &= save(rig, folder, "finished");
-
-    rig.window->tmrIntervaloTimer();
-    rig.window->tmrResultTimer();
-    rig.window->tmrResultTimer();
-    ok &= save(rig, folder, "classification");
-    return ok ? 0 : 1;
+    Screens screens(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    const bool rendered = temposTv(screens) && temposTvV3(screens) && classTv(screens);
+    return rendered && screens.ok() ? 0 : 1;
 }

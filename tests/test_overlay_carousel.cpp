@@ -215,6 +215,172 @@ private Q_SLOTS:
     }
 };
 
+// The classification screen: pages from its creation on, whatever the feed
+// does; the run panel is never shown.
+class TestClassScreen : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<OverlayRig> rig;
+
+    QString heading() const { return rig->text("lblClassCat"); }
+    void expectClassificationOnScreen() const
+    {
+        QVERIFY(rig->shown("pnlClass"));
+        QVERIFY(!rig->shown("pnlTempos2"));
+    }
+    void start(bool runCreationHandler = true)
+    {
+        rig = std::make_unique<OverlayRig>(classTvVariant(), true, eventSeed(), runCreationHandler);
+        QVERIFY2(rig->db->isValid(), qPrintable(rig->db->errorString()));
+    }
+    // A coarse timer may move its deadline by a few per cent; a precise one
+    // tells a countdown that runs on from one started afresh.
+    void measureIdleCountdown()
+    {
+        rig->window->tmrIntervalo.setTimerType(Qt::PreciseTimer);
+        rig->window->tmrIntervalo.start();
+        QTRY_VERIFY(rig->window->tmrIntervalo.remainingTime() < 59990);
+    }
+    // Each page tick, as the real timer would run it.
+    QStringList nextPages(int count)
+    {
+        QStringList pages;
+        for (int tick = 0; tick < count; ++tick) {
+            rig->window->tmrResultTimer();
+            pages << heading();
+        }
+        return pages;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+    }
+    void cleanup() { rig.reset(); }
+
+    void pagesFromCreation()
+    {
+        start();
+        expectClassificationOnScreen();
+        QCOMPARE(rig->text("lblPilotoA"), ""); // the lanes were cleared all the same
+        QCOMPARE(heading(), "");
+        QCOMPARE(rig->window->tmrResult.interval(), 100);
+        QVERIFY(rig->window->tmrIntervalo.isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(heading(), "ALPHA", 2000); // the real page timer
+        QCOMPARE(rig->window->tmrResult.interval(), 5000);
+        QCOMPARE(nextPages(4), (QStringList{"BRAVO", "CHARLIE", "CHARLIE", "ALPHA"}));
+    }
+
+    void idleTickStartsAgainAtTheFirstCategory()
+    {
+        start();
+        QCOMPARE(nextPages(2), (QStringList{"ALPHA", "BRAVO"}));
+        rig->window->tmrIntervaloTimer();
+        QCOMPARE(heading(), "");
+        QCOMPARE(rig->window->tmrResult.interval(), 100);
+        QVERIFY(rig->window->tmrResult.isActive());
+        QCOMPARE(nextPages(1), QStringList{"ALPHA"});
+    }
+
+    // The reconnect tick freezes the pages; a discovery that finds the console
+    // puts the category query back on its first category and the pages go on
+    // from there, without touching the idle countdown.
+    void discoveryResumesThePages()
+    {
+        start();
+        QCOMPARE(nextPages(2), (QStringList{"ALPHA", "BRAVO"}));
+        measureIdleCountdown();
+        const int idleLeft = rig->window->tmrIntervalo.remainingTime();
+        rig->console->setAnswers({});
+        rig->window->link.TimerErroTimer();
+        QVERIFY(!rig->window->tmrResult.isActive());
+        rig->console->setAnswers({"127.0.0.1"});
+        rig->window->link.TimerErroTimer();
+        QVERIFY(rig->window->tmrResult.isActive());
+        QCOMPARE(rig->window->tmrResult.interval(), 5000);
+        QVERIFY(rig->window->tmrIntervalo.remainingTime() <= idleLeft);
+        QCOMPARE(rig->dm->qryCateg.text("CATEGORIA"), "ALPHA");
+        QCOMPARE(nextPages(3), (QStringList{"BRAVO", "CHARLIE", "CHARLIE"}));
+        expectClassificationOnScreen();
+    }
+
+    // Records keep the lanes up to date on the hidden run panel, and neither
+    // stop nor delay the pages.
+    void steadyFeedNeverLeavesTheClassification()
+    {
+        start();
+        measureIdleCountdown();
+        int idleLeft = rig->window->tmrIntervalo.remainingTime();
+        // Each key that brings the run panel in the run overlay ends a block.
+        for (const char *block : {"pilA:ANA@carA:Opala@Alinhar:", "APS-HIGH:@RA:0.5@PA:1.2", "FA:7.3@TPA:6.5",
+                                  "escondeTempo:@Largada:@GanhaA:", "Nova:", "DesligouLampadas:"}) {
+            rig->feed(QString::fromLatin1(block));
+            expectClassificationOnScreen();
+            QVERIFY(rig->window->tmrResult.isActive());
+            QVERIFY(rig->window->tmrIntervalo.remainingTime() <= idleLeft);
+            idleLeft = rig->window->tmrIntervalo.remainingTime();
+        }
+        QCOMPARE(rig->text("lblPilotoA"), "ANA");
+        QCOMPARE(rig->text("lblTTotalA"), "7.3");
+        QTRY_COMPARE_WITH_TIMEOUT(heading(), "ALPHA", 2000);
+    }
+
+    void novaChangesNothingOnScreen()
+    {
+        start();
+        QTRY_COMPARE_WITH_TIMEOUT(heading(), "ALPHA", 2000); // the next page is 5 s away
+        const QImage before = rig->window->grab().toImage();
+        rig->feed("Nova:");
+        QCOMPARE(rig->window->grab().toImage(), before);
+        QVERIFY(rig->window->tmrIntervalo.isActive());
+        QVERIFY(rig->window->tmrResult.isActive());
+    }
+
+    // Without a console at start the creation stops at the closed category
+    // query: the run panel stays up until the first record or idle tick after
+    // a discovery that finds one.
+    void discoveryFailsAtStart_data()
+    {
+        QTest::addColumn<QString>("afterDiscovery"); // what brings the pages: a record, or the idle tick
+        QTest::addRow("a record") << "record";
+        QTest::addRow("the idle tick") << "idle tick";
+    }
+    void discoveryFailsAtStart()
+    {
+        QFETCH(QString, afterDiscovery);
+        start(false);
+        rig->console->setAnswers({});
+        rig->ctl("pnlEscondeA")->show();
+        QVERIFY_THROWS_EXCEPTION(Failure, rig->window->FormCreate());
+        try {
+            rig->window->FormCreate();
+        } catch (const Failure &failure) {
+            QCOMPARE(failure.message(), "qryCateg: Cannot perform this operation on a closed dataset");
+        }
+        QVERIFY(!rig->shown("pnlEscondeA"));
+        QCOMPARE(rig->text("lblPilotoA"), "");
+        QVERIFY(rig->shown("pnlTempos2"));
+        QVERIFY(!rig->shown("pnlClass"));
+        QVERIFY(!rig->window->tmrResult.isActive());
+        QVERIFY(rig->window->tmrIntervalo.isActive());
+        QVERIFY_THROWS_EXCEPTION(Failure, rig->window->tmrIntervaloTimer()); // still no console
+
+        rig->console->setAnswers({"127.0.0.1"});
+        rig->window->link.TimerErroTimer();
+        QVERIFY(rig->window->tmrResult.isActive());
+        if (afterDiscovery == QLatin1String("record")) {
+            rig->feed("carA:X");
+        } else {
+            rig->window->tmrIntervaloTimer();
+            QCOMPARE(nextPages(1), QStringList{"ALPHA"});
+        }
+        expectClassificationOnScreen();
+    }
+};
+
 // Without a database the ticks fail at the first move of the category query.
 class TestOverlayCarouselOffline : public QObject
 {
@@ -243,8 +409,10 @@ int main(int argc, char **argv)
     Application app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestOverlayCarousel carousel;
+    TestClassScreen classScreen;
     TestOverlayCarouselOffline offline;
-    return QTest::qExec(&carousel, argc, argv) | QTest::qExec(&offline, argc, argv);
+    return QTest::qExec(&carousel, argc, argv) | QTest::qExec(&classScreen, argc, argv)
+         | QTest::qExec(&offline, argc, argv);
 }
 
 #include "test_overlay_carousel.moc"

@@ -23,20 +23,20 @@ QMap<QString, QString> snapshot(const QWidget *window)
     return state;
 }
 
-// "+name": shown; "-name": hidden; "name=text": a shown label with that text.
+// "+name": shown; "-name": hidden; "name=text": a shown label with that
+// text; "-name=text": a hidden label with that text.
 void applyExpectations(QMap<QString, QString> &state, const QStringList &expectations)
 {
     for (const QString &item : expectations) {
-        if (item.startsWith(QLatin1Char('+')) || item.startsWith(QLatin1Char('-'))) {
-            const QString name = item.mid(1);
-            QVERIFY2(state.contains(name), qPrintable(name));
-            QString &value = state[name];
-            value.replace(0, value.indexOf(QLatin1Char(' ')) < 0 ? value.size() : value.indexOf(QLatin1Char(' ')),
-                          item.startsWith(QLatin1Char('+')) ? QStringLiteral("shown") : QStringLiteral("hidden"));
-        } else {
-            const qsizetype eq = item.indexOf(QLatin1Char('='));
-            state[item.left(eq)] = QStringLiteral("shown ") + item.mid(eq + 1);
-        }
+        const bool hidden = item.startsWith(QLatin1Char('-'));
+        const QString rest = item.startsWith(QLatin1Char('+')) || hidden ? item.mid(1) : item;
+        const qsizetype eq = rest.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? rest : rest.left(eq);
+        QVERIFY2(state.contains(name), qPrintable(name));
+        QString &value = state[name];
+        const qsizetype blank = value.indexOf(QLatin1Char(' '));
+        const QString text = eq < 0 ? (blank < 0 ? QString() : value.mid(blank)) : QLatin1Char(' ') + rest.mid(eq + 1);
+        value = (hidden ? QStringLiteral("hidden") : QStringLiteral("shown")) + text;
     }
 }
 
@@ -69,17 +69,20 @@ private Q_SLOTS:
     // Each row lists only what changes; everything else must stay as it was.
     void keys_data()
     {
+        QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<QString>("block");
         QTest::addColumn<QStringList>("changes");
 
-        const auto both = [](const char *name, const QString &block, const QStringList &changes) {
-            QTest::addRow("%s", name) << false << block << changes;
-            QTest::addRow("%s, ticked", name) << true << block << changes;
+        QString program = QStringLiteral("tempos-tv");
+        const auto both = [&program](const char *name, const QString &block, const QStringList &changes) {
+            QTest::addRow("%s: %s", qPrintable(program), name) << program << false << block << changes;
+            QTest::addRow("%s: %s, ticked", qPrintable(program), name) << program << true << block << changes;
         };
-        const auto mirrored = [](const char *name, const QString &block, const QStringList &own, const QStringList &other) {
-            QTest::addRow("%s", name) << false << block << own;
-            QTest::addRow("%s, ticked", name) << true << block << other;
+        const auto mirrored = [&program](const char *name, const QString &block, const QStringList &own,
+                                         const QStringList &other) {
+            QTest::addRow("%s: %s", qPrintable(program), name) << program << false << block << own;
+            QTest::addRow("%s: %s, ticked", qPrintable(program), name) << program << true << block << other;
         };
 
         mirrored("RA", "RA:0.512", {"lblReaA=0.512", "+lblERT", "+imgERT"}, {"lblReaB=0.512", "+lblDRT", "+imgDRT"});
@@ -129,9 +132,37 @@ private Q_SLOTS:
         // Ticked, the lamps going off also recompose the lines, with " - " in the vehicle lines.
         mirrored("lamps off", "APS-HIGH:@sB_Verde:@GanhaA:@DesclassB:@e_AB-HIGH:@e_BB-HIGH:@DesligouLampadas:", {},
                  {"lblVeiculoA=# - ", "lblVeiculoB=# - "});
+
+        // The one bar: no caption boxes, and a status word and a position per lane
+        // that stay with their lane whatever the camera side.
+        program = QStringLiteral("tempos-tv-v3");
+        both("posAntA", "posAntA:3", {"lblPosA=3"});
+        both("posA", "posA:2", {"lblPosA=2"});
+        both("posAntB", "posAntB:4", {"lblPosB=4"});
+        both("posB", "posB:1", {"lblPosB=1"});
+        both("posAntA then posA: the last wins", "posAntA:3@posA:2", {"lblPosA=2"});
+        both("position as received", "posB: 1 ", {"lblPosB= 1 "});
+        both("GanhaA", "GanhaA:", {"+imgGanhouA", "lblStatusA=VENCEU"});
+        both("GanhaB", "GanhaB:x", {"+imgGanhouB", "lblStatusB=VENCEU"});
+        both("DesclassA", "DesclassA:", {"+imgDesclaA", "lblStatusA=Desclass"});
+        both("DesclassB", "DesclassB:", {"+imgDesclaB", "lblStatusB=Desclass"});
+        both("DesclassA after GanhaA", "GanhaA:@DesclassA:", {"+imgGanhouA", "+imgDesclaA", "lblStatusA=Desclass"});
+        mirrored("statusA Queimou writes no word", "statusA:Queimou", {"+imgQueA"}, {"+imgQueB"});
+        mirrored("RA", "RA:0.512", {"lblReaA=0.512", "+lblERT"}, {"lblReaB=0.512", "+lblDRT"});
+        both("PB", "PB:1.301", {"lbl60B=1.301", "+lblD60pes"});
+        both("TPA", "TPA:6.543", {"lblTPistaA=6.543", "+lblEPista"});
+        both("FA reveals its caption", "FA:9.876", {"lblTTotalA=9.876", "+lblEFim"});
+        both("FB reveals its caption", "FB:9.9", {"lblTTotalB=9.9", "+lblDFim"});
+        both("Nova leaves the words", "GanhaB:@posB:2@Nova:", {"+imgGanhouB", "lblStatusB=VENCEU", "lblPosB=2"});
+        mirrored("lamps off leave the words", "GanhaA:@posA:1@DesligouLampadas:", {"lblStatusA=VENCEU", "lblPosA=1"},
+                 {"lblStatusA=VENCEU", "lblPosA=1", "-lblVeiculoA=# - ", "lblVeiculoB=# - "});
+        both("Alinhar blanks the words", "GanhaA:@posA:1@DesclassB:@posAntB:2@Alinhar:", {});
     }
     void keys()
     {
+        QFETCH(QString, program);
+        if (program != QLatin1String("tempos-tv"))
+            rig = std::make_unique<OverlayRig>(overlayProgram(program), false);
         QFETCH(bool, ticked);
         QFETCH(QString, block);
         QFETCH(QStringList, changes);
@@ -235,18 +266,50 @@ private Q_SLOTS:
         QCOMPARE(rig->shown("pnlEscondeB"), covered);
     }
 
-    // The operator's clicks on the background hide the set-up controls; a double-click also sets the height.
+    // What the operator finds on screen to set up before going on air.
+    void setUpControlsAtStart_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addRow("tempos-tv") << "tempos-tv" << QStringList{"ckCameraPos"};
+        QTest::addRow("tempos-tv-v3") << "tempos-tv-v3" << QStringList{"ckCameraPos", "mLog", "Memo1", "ListBox1"};
+    }
+    void setUpControlsAtStart()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, shown);
+        rig = std::make_unique<OverlayRig>(overlayProgram(program), false);
+        for (const char *name : {"ckCameraPos", "mLog", "Memo1", "ListBox1", "ListBox2", "mBD"})
+            QVERIFY2(rig->shown(name) == shown.contains(QLatin1String(name)), name);
+    }
+
+    // The operator's clicks on the background hide the set-up controls; a
+    // double-click also sets the height: the outer one, or the client one of the bar.
+    void backgroundClicks_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QPoint>("onBackground");
+        QTest::addColumn<bool>("clientHeight"); // else the outer height, frame included
+        QTest::addColumn<int>("height");
+        QTest::addRow("tempos-tv") << "tempos-tv" << QPoint(700, 200) << false << 550;
+        QTest::addRow("tempos-tv-v3") << "tempos-tv-v3" << QPoint(700, 50) << true << 104;
+    }
     void backgroundClicks()
     {
+        QFETCH(QString, program);
+        QFETCH(QPoint, onBackground);
+        QFETCH(bool, clientHeight);
+        QFETCH(int, height);
+        rig = std::make_unique<OverlayRig>(overlayProgram(program), false);
         for (const char *name : {"mLog", "Memo1", "ListBox1", "ListBox2"})
             rig->ctl(name)->show();
         auto *background = rig->ctl("imgFundo");
-        QTest::mouseClick(background, Qt::LeftButton, {}, QPoint(700, 200));
+        QTest::mouseClick(background, Qt::LeftButton, {}, onBackground);
         for (const char *name : {"ckCameraPos", "mLog", "Memo1", "ListBox1", "ListBox2"})
             QVERIFY2(!rig->shown(name), name);
         QCOMPARE(rig->window->height(), 551);
-        QTest::mouseDClick(background, Qt::LeftButton, {}, QPoint(700, 200));
-        QCOMPARE(rig->window->frameGeometry().height(), 550);
+        QTest::mouseDClick(background, Qt::LeftButton, {}, onBackground);
+        QCOMPARE(clientHeight ? rig->window->height() : rig->window->frameGeometry().height(), height);
     }
 
     void idleCountdown_data()

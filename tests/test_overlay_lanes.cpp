@@ -40,9 +40,10 @@ class TestOverlayLanes : public QObject
 
     QStringList m_written;
 
-    std::unique_ptr<OverlayRig> rigWithDrivers(const QString &fileA, const QString &fileB)
+    std::unique_ptr<OverlayRig> rigWithDrivers(const QString &fileA, const QString &fileB,
+                                               const OverlayVariant &program = temposTvVariant())
     {
-        auto rig = std::make_unique<OverlayRig>(true, openEventSeed() << QStringLiteral(
+        auto rig = std::make_unique<OverlayRig>(program, true, openEventSeed() << QStringLiteral(
             "insert into VEICULO (CODIGO, PILOTO, NOME_ARQ_FOTO) values (1, 'ANA', '%1'), (2, 'BIA', '%2')").arg(fileA, fileB));
         rig->db->insertBlob("VEICULO", "CODIGO", 1, "FOTO_PILOTO", encoded(kPhotoA, "PNG"));
         rig->db->insertBlob("VEICULO", "CODIGO", 2, "FOTO_PILOTO", encoded(kPhotoB, "BMP"));
@@ -56,7 +57,7 @@ private Q_SLOTS:
     void cleanup()
     {
         for (const QString &name : std::as_const(m_written))
-            QFile::remove(photoFolder() + QLatin1Char('/') + name);
+            QFile::remove(QDir(photoFolder()).filePath(name));
         m_written.clear();
     }
 
@@ -172,6 +173,108 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QDir::tempPath() + "/" + uniqueName("abs.png")));
         if (shown || failure.startsWith("Unknown"))
             QCOMPARE(QFile(folder.filePath(fileName)).size(), blob.size());
+    }
+
+    // The clearing always writes the photo files; only the run overlay shows
+    // them at once, the others wait for the refill.
+    void photosAtTheClearing_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("shownAtClearing");
+        QTest::addRow("tempos-tv") << "tempos-tv" << true;
+        QTest::addRow("tempos-tv-v3") << "tempos-tv-v3" << false;
+        QTest::addRow("class-tv") << "class-tv" << false;
+    }
+    void photosAtTheClearing()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        QFETCH(QString, program);
+        QFETCH(bool, shownAtClearing);
+        const QString fileA = uniqueName("ana.png"), fileB = uniqueName("bia.bmp");
+        auto rig = rigWithDrivers(fileA, fileB, overlayProgram(program));
+        rig->feed("cod_pilotoA:1@cod_pilotoB:2@pilA:ANA@Alinhar:");
+        QCOMPARE(rig->text("lblPilotoA"), "ANA"); // the clearing went through
+        QCOMPARE(rig->window->views.mLog->lines().filter("Cannot"), QStringList());
+        QCOMPARE(QFile(QDir(photoFolder()).filePath(fileA)).size(), encoded(kPhotoA, "PNG").size());
+        QCOMPARE(QFile(QDir(photoFolder()).filePath(fileB)).size(), encoded(kPhotoB, "BMP").size());
+        QCOMPARE(!rig->ctl<Picture>("fotoPilotoA")->isEmpty(), shownAtClearing);
+        QCOMPARE(!rig->ctl<Picture>("fotoPilotoB")->isEmpty(), shownAtClearing);
+
+        rig->ctl<QCheckBox>("ckCameraPos")->setChecked(true);
+        rig->feed("DesligouLampadas:");
+        QCOMPARE(photoOn(*rig, "fotoPilotoA"), kPhotoA);
+        QCOMPARE(photoOn(*rig, "fotoPilotoB"), kPhotoB);
+    }
+
+    // The bar's words are blanked with the lines, before the photos, and with
+    // the lane state, after them: a photo that cannot be written leaves the
+    // status words of the run before.
+    void clearingBlanksPositionsAndStatusWords_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("statusA");
+        QTest::addRow("photo written") << uniqueName("a.png") << "";
+        QTest::addRow("photo that cannot be written") << "../" + uniqueName("escape.png") << "VENCEU";
+    }
+    void clearingBlanksPositionsAndStatusWords()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        QFETCH(QString, fileName);
+        QFETCH(QString, statusA);
+        auto rig = rigWithDrivers(fileName, uniqueName("bia.bmp"), temposTvV3Variant());
+        rig->feed("cod_pilotoA:1@posA:1@posAntB:2@GanhaA:@DesclassB:");
+        rig->feed("Alinhar:");
+        QCOMPARE(rig->text("lblPosA"), "");
+        QCOMPARE(rig->text("lblPosB"), "");
+        QCOMPARE(rig->text("lblStatusA"), statusA);
+        QCOMPARE(rig->text("lblStatusB"), statusA.isEmpty() ? "" : "Desclass");
+    }
+
+    // The refill reads back what the clearing wrote, by the name stored now; a
+    // name that leads out of the photo folder is not followed.
+    void refillReadsOnlyInsideThePhotoFolder_data()
+    {
+        const QString outside = uniqueName("outside.png");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QString>("failure");
+        QTest::addRow("in the folder") << outside << kPhotoB << "";
+        QTest::addRow("parent folder") << "../" + outside << kPhotoA << "Cannot open file";
+        QTest::addRow("parent folder, backslash") << "..\\" + outside << kPhotoA << "Cannot open file";
+        QTest::addRow("absolute path") << QDir::tempPath() + "/" + outside << kPhotoA << "Cannot open file";
+    }
+    void refillReadsOnlyInsideThePhotoFolder()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        QFETCH(QString, storedName);
+        QFETCH(QSize, shown);
+        QFETCH(QString, failure);
+        const QString outside = uniqueName("outside.png");
+        // The same picture in the folder and outside it, where only a stray name could reach it.
+        const QStringList copies{outside, "../" + outside, QDir::tempPath() + "/" + outside};
+        for (const QString &copy : copies) {
+            QFile file(QDir(photoFolder()).filePath(copy));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(encoded(kPhotoB, "PNG")) > 0);
+        }
+        m_written << copies;
+        auto rig = rigWithDrivers(uniqueName("ana.png"), uniqueName("bia.bmp"));
+        QVERIFY(rig->db->exec(QStringLiteral("insert into VEICULO (CODIGO, PILOTO, NOME_ARQ_FOTO) values (6, 'SEIS', '%1')")
+                                  .arg(QString(storedName).replace("\\", "\\\\"))));
+        QVERIFY(rig->db->insertBlob("VEICULO", "CODIGO", 6, "FOTO_PILOTO", encoded(kPhotoB, "PNG")));
+        rig->feed("cod_pilotoA:1@Alinhar:");
+        QCOMPARE(photoOn(*rig, "fotoPilotoA"), kPhotoA);
+
+        rig->feed("cod_pilotoA:6");
+        rig->ctl<QCheckBox>("ckCameraPos")->setChecked(true);
+        rig->feed("DesligouLampadas:");
+        QCOMPARE(photoOn(*rig, "fotoPilotoA"), shown); // a failed load keeps the picture it had
+        if (failure.isEmpty())
+            QVERIFY(!rig->lastLog().startsWith("Cannot"));
+        else
+            QVERIFY2(rig->lastLog().startsWith(failure), qPrintable(rig->lastLog()));
     }
 
     void mirroredClearingThenRefill()

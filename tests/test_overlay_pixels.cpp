@@ -45,6 +45,33 @@ double share(const QImage &image, QRect box, bool (*test)(QRgb))
 const QRect kLampBoxA(538, 14, 42, 40);
 const QRect kLampBoxB(740, 14, 42, 40);
 
+bool isKey(QRgb p) { return near(p, kKey, 0); }
+
+// The brightest pixel of a box: in a text of bold strokes, the text's own colour.
+QRgb brightest(const QImage &image, QRect box)
+{
+    QRgb best = image.pixel(box.topLeft());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (qGray(image.pixel(x, y)) > qGray(best))
+                best = image.pixel(x, y);
+    return best;
+}
+
+// The columns where a box holds pixels that pass the test: first and last, or -1.
+std::pair<int, int> inkColumns(const QImage &image, QRect box, bool (*test)(QRgb))
+{
+    int first = -1, last = -1;
+    for (int x = box.left(); x <= box.right(); ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            if (test(image.pixel(x, y))) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
 // The middle of a lamp box, well inside the disc (its rim is shaded and its highlight pale).
 QRect discMiddle(QRect box)
 {
@@ -190,5 +217,220 @@ private Q_SLOTS:
     }
 };
 
-ZEV_TEST_MAIN(TestOverlayPixels)
+// The one bar as the mixer sees it: the bar across the top, everything else
+// on the key colour.
+class TestBarPixels : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<OverlayRig> rig;
+    QImage shot() const { return rig->window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+private Q_SLOTS:
+    void init() { rig = std::make_unique<OverlayRig>(temposTvV3Variant(), false); }
+    void cleanup() { rig.reset(); }
+
+    void window()
+    {
+        QCOMPARE(rig->window->size(), QSize(1629, 551));
+        QCOMPARE(rig->window->windowTitle(), "ZEV - Tempos na TV V3");
+        QCOMPARE(rig->ctl("pnlTempos")->geometry(), QRect(0, 0, 1629, 433));
+        QCOMPARE(rig->ctl("pnlClass")->geometry(), QRect(0, 2, 1320, 519));
+        const QObjectList stacking = rig->window->children();
+        QVERIFY(stacking.indexOf(rig->ctl("pnlClass")) < stacking.indexOf(rig->ctl("pnlTempos")));
+        QCOMPARE(rig->ctl("imgFundo")->size(), QSize(1632, 104));
+        QCOMPARE(rig->ctl("imgGanhouA")->geometry(), QRect(190, 26, 32, 32));
+        QCOMPARE(rig->ctl("imgQueB")->geometry(), QRect(190, 62, 32, 32));
+        QCOMPARE(rig->ctl("ckCameraPos")->pos(), QPoint(175, 109));
+        QCOMPARE(rig->ctl("pnlEscondeA")->geometry(), QRect(132, 186, 207, 195));
+        QCOMPARE(rig->ctl("pnlEscondeB")->geometry(), QRect(1025, 184, 207, 195));
+        QVERIFY(!rig->window->findChild<Picture *>("imgERT")); // no caption boxes
+    }
+
+    void placesAndColours_data()
+    {
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("tolerance");
+        QTest::addRow("bar background over the lamp cells") << QPoint(205, 12) << QColor(26, 27, 29) << 2;
+        QTest::addRow("line between the lane rows") << QPoint(600, 60) << QColor(26, 27, 29) << 2;
+        QTest::addRow("lane A cell, top") << QPoint(300, 26) << QColor(44, 128, 204) << 4;
+        QTest::addRow("lane B cell, bottom") << QPoint(300, 95) << QColor(12, 50, 100) << 4;
+        QTest::addRow("last column of the window, still the bar") << QPoint(1628, 50) << QColor(26, 27, 29) << 2;
+        QTest::addRow("key colour under the bar") << QPoint(700, 104) << kKey << 0;
+        QTest::addRow("key colour right of the run panel's content") << QPoint(1628, 300) << kKey << 0;
+    }
+    void placesAndColours()
+    {
+        QFETCH(QPoint, place);
+        QFETCH(QColor, colour);
+        QFETCH(int, tolerance);
+        const QRgb seen = shot().pixel(place);
+        QVERIFY2(near(seen, colour, tolerance), qPrintable(describe(seen)));
+    }
+
+    // Texts centred in their cells, near white, the reaction times white.
+    void textsInTheirCells_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("colour");
+        QTest::addRow("status A") << "lblStatusA" << QColor(248, 248, 248);
+        QTest::addRow("status B") << "lblStatusB" << QColor(248, 248, 248);
+        QTest::addRow("position A") << "lblPosA" << QColor(248, 248, 248);
+        QTest::addRow("position B") << "lblPosB" << QColor(248, 248, 248);
+        QTest::addRow("reaction A") << "lblReaA" << QColor(255, 255, 255);
+        QTest::addRow("total B") << "lblTTotalB" << QColor(248, 248, 248);
+        QTest::addRow("name A") << "lblPilotoA" << QColor(248, 248, 248);
+        QTest::addRow("category B") << "lblCategB" << QColor(248, 248, 248);
+    }
+    void textsInTheirCells()
+    {
+        QFETCH(QString, label);
+        QFETCH(QColor, colour);
+        rig->feed("pilA:ANA COSTA@catB:PRO@BatB:2@Alinhar:@GanhaA:@DesclassB:@posA:1@posB:12@RA:0.512@FB:7.441");
+        const QRect box = rig->ctl(qPrintable(label))->geometry();
+        const QImage image = shot();
+        const QRgb text = brightest(image, box);
+        QVERIFY2(near(text, colour, 2), qPrintable(describe(text)));
+        const auto [first, last] = inkColumns(image, box, isWhite);
+        QVERIFY(first > box.left() && last < box.right());
+        QVERIFY2(qAbs((first - box.left()) - (box.right() - last)) <= 2, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+    }
+
+    // The lamp pictures are drawn 32 x 32 in the lamp cells, the winner of lane A too.
+    void lampsIn32PixelBoxes_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("word"); // the lane's status word with it
+        QTest::addRow("disqualified, lane A") << "DesclassA:" << 42 << "Desclass";
+        QTest::addRow("disqualified, lane B") << "DesclassB:" << 78 << "";
+    }
+    void lampsIn32PixelBoxes()
+    {
+        QFETCH(QString, block);
+        QFETCH(int, row);
+        rig->feed(block);
+        // The amber of the disc, inside its shaded rim, in the middle of the cell.
+        const auto [first, last] = inkColumns(shot(), QRect(170, row, 70, 1), isAmber);
+        QVERIFY2(first >= 190 && last <= 221 && last - first > 16, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+        QVERIFY(qAbs(first + last - 2 * 205) <= 2);
+        QCOMPARE(rig->ctl("imgDesclaA")->size(), QSize(32, 32));
+        QTEST(rig->text("lblStatusA"), "word");
+    }
+
+    void winnerOfLaneAInItsLampCell()
+    {
+        rig->feed("GanhaA:");
+        QVERIFY(share(shot(), QRect(198, 34, 16, 16), isPaleGrey) > 0.2); // the light chequers
+    }
+
+    // The covers lie below the bar: times shown under them stay on air.
+    void timesStayVisibleUnderTheCovers()
+    {
+        rig->feed("escondeTempo:@Largada:@FA:7.383");
+        QVERIFY(rig->shown("pnlEscondeA"));
+        QVERIFY(share(shot(), rig->ctl("lblTTotalA")->geometry(), isWhite) > 0.05);
+    }
+
+    // The idle pages show nothing: the whole window is key colour.
+    void classificationPanelShowsOnlyTheKeyColour()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        rig = std::make_unique<OverlayRig>(
+            temposTvV3Variant(), true,
+            QStringList(openEventSeed())
+                << "insert into categoria (CODIGO, CATEGORIA, COD_CAMPEONATO, LISTA, MATA_MATA, SHARKTANK) values (10, 'PRO', 1, 'N', 'N', 'N')"
+                << "insert into VEICULO (CODIGO, PLACA, PILOTO) values (1, '42', 'ANA')"
+                << "insert into RESULTADOS (COD_EVENTO, COD_CATEGORIA, COD_VEICULO, BATERIA, tfinal, status) values (1, 10, 1, '1', 6.5, 'Valido')");
+        rig->feed("RA:0.5@GanhaA:");
+        rig->window->tmrIntervaloTimer();
+        rig->window->tmrResultTimer();
+        QCOMPARE(rig->text("lblClassCat"), "PRO"); // the page is filled, only not shown
+        const QImage image = shot();
+        QCOMPARE(share(image, image.rect(), isKey), 1.0);
+    }
+};
+
+// The classification screen: the narrow board, numbers and names only.
+class TestClassScreenPixels : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<OverlayRig> rig;
+    QImage shot() const { return rig->window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!TestDatabase::available())
+            QSKIP("no test database server (ZEV_DB_PORT unset)");
+        rig = std::make_unique<OverlayRig>(
+            classTvVariant(), true,
+            QStringList(openEventSeed())
+                << "insert into categoria (CODIGO, CATEGORIA, COD_CAMPEONATO, LISTA, MATA_MATA, SHARKTANK) values (10, 'PRO', 1, 'N', 'N', 'N')"
+                << "insert into VEICULO (CODIGO, PLACA, PILOTO) values (1, '42', 'ANA MARIA')"
+                << "insert into RESULTADOS (COD_EVENTO, COD_CATEGORIA, COD_VEICULO, BATERIA, tfinal, status) values (1, 10, 1, '1', 6.5, 'Valido')");
+        rig->window->tmrResultTimer();
+    }
+    void cleanup() { rig.reset(); }
+
+    void window()
+    {
+        QCOMPARE(rig->window->size(), QSize(230, 401));
+        QCOMPARE(rig->window->windowTitle(), "ZEV - Class na TV");
+        QCOMPARE(rig->ctl("imgFundoClass")->geometry(), QRect(0, 0, 218, 423));
+        QCOMPARE(rig->ctl("lblClassNum01")->geometry(), QRect(37, 110, 32, 19));
+        QCOMPARE(rig->ctl("lblClassNum10")->geometry(), QRect(37, 371, 32, 19));
+        QCOMPARE(rig->ctl("lblClassPil01")->geometry(), QRect(71, 108, 141, 19));
+        QCOMPARE(rig->ctl<Label>("lblClassNum01")->font().pixelSize(), 13);
+        QCOMPARE(rig->text("lblClassTempo01"), formatBestTime(6.5)); // written, and never shown
+        QVERIFY(!rig->shown("lblClassTempo01"));
+    }
+
+    void placesAndColours_data()
+    {
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("tolerance");
+        QTest::addRow("header") << QPoint(215, 42) << QColor(0, 71, 139) << 6;
+        QTest::addRow("category bar") << QPoint(200, 94) << QColor(0, 71, 139) << 6;
+        QTest::addRow("key colour above the panel") << QPoint(100, 0) << kKey << 0;
+        QTest::addRow("key colour where the time cells were") << QPoint(224, 120) << kKey << 0;
+    }
+    void placesAndColours()
+    {
+        QFETCH(QPoint, place);
+        QFETCH(QColor, colour);
+        QFETCH(int, tolerance);
+        const QRgb seen = shot().pixel(place);
+        QVERIFY2(near(seen, colour, tolerance), qPrintable(describe(seen)));
+    }
+
+    // The number ends at the right of its box, the name starts at the left of its own.
+    void numberAndNameOfTheFirstRow()
+    {
+        QCOMPARE(rig->text("lblClassNum01"), "42");
+        QCOMPARE(rig->text("lblClassPil01"), "ANA");
+        const QImage image = shot();
+        const auto number = inkColumns(image, rig->ctl("lblClassNum01")->geometry().translated(0, 2), isWhite);
+        const auto name = inkColumns(image, rig->ctl("lblClassPil01")->geometry().translated(0, 2), isWhite);
+        QVERIFY2(number.second >= 37 + 32 - 4, qPrintable(QString::number(number.second)));
+        QVERIFY2(name.first >= 71 && name.first <= 71 + 3, qPrintable(QString::number(name.first)));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestOverlayPixels runOverlay;
+    TestBarPixels bar;
+    TestClassScreenPixels classScreen;
+    return QTest::qExec(&runOverlay, argc, argv) | QTest::qExec(&bar, argc, argv) | QTest::qExec(&classScreen, argc, argv);
+}
+
 #include "test_overlay_pixels.moc"

@@ -18,6 +18,11 @@ public:
     // With a database, `seed` runs before the window discovers the console, so
     // that discovery opens the organiser, event and category queries on it.
     explicit OverlayRig(bool withDatabase, const QStringList &seed = {}, bool runCreationHandler = true)
+        : OverlayRig(zev::temposTvVariant(), withDatabase, seed, runCreationHandler)
+    {
+    }
+    OverlayRig(const zev::OverlayVariant &variant, bool withDatabase, const QStringList &seed = {},
+               bool runCreationHandler = true)
     {
         zev::ensureTypeface();
         if (withDatabase) {
@@ -36,8 +41,11 @@ public:
         qputenv("ZEV_DISCOVERY_WAIT_MS", "30");
         qputenv("ZEV_RECONNECT_MS", "600000"); // the tests drive the link themselves
         settings = zev::Settings::fromEnvironment();
-        dm = std::make_unique<zev::TDM>(zev::DataModuleProfile{}, settings);
-        window = std::make_unique<zev::OverlayWindow>(zev::temposTvVariant(), *dm, settings);
+        // Without a server the connection cannot open at creation: it waits for a discovery.
+        zev::DataModuleProfile data = variant.data;
+        data.openAtCreation &= withDatabase;
+        dm = std::make_unique<zev::TDM>(data, settings);
+        window = std::make_unique<zev::OverlayWindow>(variant, *dm, settings);
         if (runCreationHandler)
             window->FormCreate();
     }
@@ -71,6 +79,18 @@ public:
     std::unique_ptr<zev::TDM> dm;
     std::unique_ptr<zev::OverlayWindow> window;
 };
+
+// The three programs by name, for tables of cases.
+inline const zev::OverlayVariant &overlayProgram(const QString &name)
+{
+    static const QHash<QString, const zev::OverlayVariant *> programs{
+        {"tempos-tv", &zev::temposTvVariant()},
+        {"tempos-tv-v3", &zev::temposTvV3Variant()},
+        {"class-tv", &zev::classTvVariant()},
+    };
+    Q_ASSERT_X(programs.contains(name), "overlayProgram", qPrintable(name));
+    return *programs.value(name);
+}
 
 // The seed of a small open event: organiser, championship 1 and event 1.
 inline QStringList openEventSeed()
