@@ -112,11 +112,12 @@ void OverlayWindow::showClassification()
 
 void OverlayWindow::recordPrelude()
 {
-    if (!m_variant.runPanelShownByRecords) {
+    if (m_variant.runPanelShownByRecords)
+        showRunDisplay();
+    else
         showClassification();
-        return;
-    }
-    showRunDisplay();
+    if (m_variant.carouselFromStart)
+        return; // the feed neither stops nor delays the pages
     tmrResult.stop();
     tmrIntervalo.stop();
     tmrIntervalo.start();
