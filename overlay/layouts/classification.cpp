@@ -3,7 +3,7 @@
 // of the classification screen place the same rows with other columns.
 #include "artwork.h"
 #include "layouts.h"
-#include "specs.h"
+#include "controlrows.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ namespace zev::layouts {
 
 namespace {
 
-using namespace specs;
+using namespace rows;
 
 struct PageRow
 {

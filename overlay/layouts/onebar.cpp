@@ -4,13 +4,13 @@
 // double-click on the bar cuts it off. Rows are in drawing order.
 #include "artwork.h"
 #include "layouts.h"
-#include "specs.h"
+#include "controlrows.h"
 
 namespace zev::layouts {
 
 namespace {
 
-using namespace specs;
+using namespace rows;
 
 // Values in the bar's cells: 17 px bold, centred, cut at their cell.
 constexpr ControlSpec cellText(const char *name, QRect box, const char *sample, QRgb colour = kNearWhite)

@@ -2,7 +2,7 @@
 // coordinate relative to the control's panel. Rows are in drawing order.
 #include "artwork.h"
 #include "layouts.h"
-#include "specs.h"
+#include "controlrows.h"
 
 #include <array>
 
@@ -10,7 +10,7 @@ namespace zev::layouts {
 
 namespace {
 
-using namespace specs;
+using namespace rows;
 
 // Time values: 17 px bold, growing to the left from their right edge.
 constexpr ControlSpec timeValue(const char *name, QRect box)

@@ -3,7 +3,7 @@
 // reads as the list of its controls and nothing else.
 #include "form.h"
 
-namespace zev::layouts::specs {
+namespace zev::layouts::rows {
 
 inline constexpr QRgb kWhite = qRgb(255, 255, 255);
 inline constexpr QRgb kNearWhite = qRgb(248, 248, 248);
@@ -15,10 +15,10 @@ constexpr ControlSpec label(const char *name, QRect box, int px, bool bold, Alig
             .align = align, .autoSize = autoSize, .colour = colour};
 }
 
-constexpr ControlSpec hidden(ControlSpec spec)
+constexpr ControlSpec hidden(ControlSpec control)
 {
-    spec.visible = false;
-    return spec;
+    control.visible = false;
+    return control;
 }
 
 // Lines of the lane panels: 13 px, growing to the right.
@@ -58,4 +58,4 @@ constexpr ControlSpec cameraSideBox(QPoint place)
 // The two cover panels of the times; they go up and down with the operator's choice.
 inline constexpr QSize kCoverSize(207, 195);
 
-} // namespace zev::layouts::specs
+} // namespace zev::layouts::rows
