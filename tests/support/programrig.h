@@ -21,8 +21,8 @@
 #include "widgets.h"
 
 #include <QDir>
-#include <QTest>
 #include <QSqlQuery>
+#include <QTest>
 #include <memory>
 
 // tempos-tv as its entry point builds it.
