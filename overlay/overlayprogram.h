@@ -4,16 +4,16 @@
 
 namespace zev {
 
-inline int runOverlayProgram(int argc, char **argv, const OverlayVariant &variant)
+// Start-up of one of the run overlay programs.
+inline ProgramProfile overlayProgram(const OverlayVariant &variant)
 {
-    return runProgram(argc, argv,
-                      {.title = variant.window.title,
-                       .singleInstance = true,
-                       .data = variant.data,
-                       .createMainWindow = [&variant](TDM &dm, const Settings &settings) -> std::unique_ptr<MainWindow> {
-                           return std::make_unique<OverlayWindow>(variant, dm, settings);
-                       },
-                       .afterMainWindow = {}});
+    return {.title = variant.window.title,
+            .singleInstance = true,
+            .data = variant.data,
+            .createMainWindow = [&variant](TDM &dm, const Settings &settings) -> std::unique_ptr<MainWindow> {
+                return std::make_unique<OverlayWindow>(variant, dm, settings);
+            },
+            .afterMainWindow = {}};
 }
 
 } // namespace zev

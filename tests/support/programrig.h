@@ -11,7 +11,7 @@
 #include "faceoffwindow.h"
 #include "failure.h"
 #include "failurehub.h"
-#include "overlaywindow.h"
+#include "overlayprogram.h"
 #include "picturefiles.h"
 #include "program.h"
 #include "sampleevent.h"
@@ -28,14 +28,7 @@
 // tempos-tv as its entry point builds it.
 inline zev::ProgramProfile temposTvProgram()
 {
-    const zev::OverlayVariant &variant = zev::temposTvVariant();
-    return {.title = variant.window.title,
-            .singleInstance = true,
-            .data = variant.data,
-            .createMainWindow = [&variant](zev::TDM &dm, const zev::Settings &settings) -> std::unique_ptr<zev::MainWindow> {
-                return std::make_unique<zev::OverlayWindow>(variant, dm, settings);
-            },
-            .afterMainWindow = {}};
+    return zev::overlayProgram(zev::temposTvVariant());
 }
 
 struct ProgramTiming
