@@ -152,6 +152,14 @@ private Q_SLOTS:
         QVERIFY(dm.qryCateg.isOpen());
     }
 
+    // A console that names itself "localhost" still reaches a server on a set port.
+    void localhostWithAPort()
+    {
+        TDM dm({}, settings);
+        dm.pointAt("localhost");
+        QCOMPARE(dm.qryEvento.integer("codigo"), 10);
+    }
+
     void missingOrganiserRow()
     {
         QVERIFY(db->exec("delete from ORGANIZADOR"));

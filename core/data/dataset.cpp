@@ -30,8 +30,11 @@ void Connection::open()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.isValid())
         throw Failure(QStringLiteral("The MariaDB client driver (QMYSQL) is not available"));
-    // An empty host means this machine; go over TCP so that a port setting holds.
-    db.setHostName(m_options.host.isEmpty() ? QStringLiteral("127.0.0.1") : m_options.host);
+    // An empty host means this machine. The client library takes "localhost" as
+    // its local socket and ignores the port, so with a port set both go over TCP.
+    const bool thisMachine = m_options.host.isEmpty()
+        || (m_options.port && m_options.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0);
+    db.setHostName(thisMachine ? QStringLiteral("127.0.0.1") : m_options.host);
     db.setPort(m_options.port ? m_options.port : -1);
     db.setDatabaseName(m_options.database);
     db.setUserName(m_options.user);
