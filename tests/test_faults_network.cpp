@@ -98,7 +98,7 @@ private Q_SLOTS:
             {"oversized", QByteArray(9000, 'x')},
             {"host with a line break", "127.0.0.1\r\n"},
             {"another program's ping", "PING"},
-            {"a host far away", "10.99.99.99"},
+            {"a host where no console runs", "127.0.0.3"},
         };
         for (const auto &[name, bytes] : datagrams) {
             QTest::addRow("%s, queued before the answer", name) << Garbage::QueuedBeforeAnswer << bytes << false;

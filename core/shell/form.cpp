@@ -3,28 +3,28 @@
 
 namespace zev {
 
-static QWidget *create(const ControlSpec &spec, QWidget *parent)
+static QWidget *create(const ControlSpec &row, QWidget *parent)
 {
-    const QString text = QString::fromUtf8(spec.text);
-    switch (spec.kind) {
+    const QString text = QString::fromUtf8(row.text);
+    switch (row.kind) {
     case Kind::Panel:
         return new Panel(parent);
     case Kind::Label: {
         auto *label = new Label(parent);
-        if (spec.fontPx)
-            label->setFont(onAirFont(spec.fontPx, spec.bold));
-        label->setAlignment(spec.align);
-        label->setWordWrap(spec.wrap);
-        label->setColour(QColor::fromRgb(spec.colour));
-        label->setGeometry(spec.geometry);
+        if (row.fontPx)
+            label->setFont(onAirFont(row.fontPx, row.bold));
+        label->setAlignment(row.align);
+        label->setWordWrap(row.wrap);
+        label->setColour(QColor::fromRgb(row.colour));
+        label->setGeometry(row.geometry);
         label->setText(text);
-        label->setAutoSize(spec.autoSize);
+        label->setAutoSize(row.autoSize);
         return label;
     }
     case Kind::Picture: {
         auto *picture = new Picture(parent);
-        picture->setFit(spec.fit);
-        picture->setTransparent(spec.transparent);
+        picture->setFit(row.fit);
+        picture->setTransparent(row.transparent);
         return picture;
     }
     case Kind::Memo:
@@ -47,14 +47,14 @@ static bool isWindowed(Kind kind)
 void buildForm(QWidget *root, std::span<const ControlSpec> controls)
 {
     QList<QWidget *> windowed;
-    for (const ControlSpec &spec : controls) {
-        QWidget *parent = spec.parent ? control<QWidget>(root, QString::fromUtf8(spec.parent)) : root;
-        QWidget *widget = create(spec, parent);
-        widget->setObjectName(QString::fromUtf8(spec.name));
-        if (spec.kind != Kind::Label)
-            widget->setGeometry(spec.geometry);
-        widget->setVisible(spec.visible);
-        if (isWindowed(spec.kind))
+    for (const ControlSpec &row : controls) {
+        QWidget *parent = row.parent ? control<QWidget>(root, QString::fromUtf8(row.parent)) : root;
+        QWidget *widget = create(row, parent);
+        widget->setObjectName(QString::fromUtf8(row.name));
+        if (row.kind != Kind::Label)
+            widget->setGeometry(row.geometry);
+        widget->setVisible(row.visible);
+        if (isWindowed(row.kind))
             windowed.append(widget);
     }
     for (QWidget *widget : std::as_const(windowed))
