@@ -1,6 +1,7 @@
 // Renders the face-off screen with the sample event to PNG, for the README
 // and for review by eye: the cards filled, and the reveal half way through
 // the versus emblem.  faceoff_screens OUTDIR  (needs the test server: ZEV_DB_PORT).
+#include "headlessapp.h"
 #include "faceoffwindow.h"
 #include "program.h"
 #include "sampleevent.h"
@@ -22,10 +23,7 @@ static bool save(const QImage &image, const QString &folder, const char *state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
+    HeadlessApplication app(argc, argv);
     ensureTypeface();
     if (argc < 2 || !TestDatabase::available()) {
         std::fprintf(stderr, "usage: ZEV_DB_PORT=<port> %s OUTDIR\n", argv[0]);

@@ -7,6 +7,7 @@
 //
 // Run (the test database server of scripts/mariadb.sh, headless):
 //   ZEV_DB_PORT=<port> QT_QPA_PLATFORM=offscreen longrun [records] [pages]
+#include "headlessapp.h"
 #include "programrig.h"
 #include "script.h"
 
@@ -88,9 +89,7 @@ QString commandLine(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
+    HeadlessApplication app(argc, argv);
     const qint64 wantedRecords = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     const int wantedPages = argc > 2 ? QByteArray(argv[2]).toInt() : 1000;
     const QString command = commandLine(argc, argv);

@@ -3,6 +3,7 @@
 //  - an "Alinhar" that writes and loads two photos of about 1 MB each and
 //    repaints the panel.
 // Run:  ZEV_DB_PORT=<port> overlay_database   (the test server of scripts/mariadb.sh)
+#include "headlessapp.h"
 #include "overlay_scenes.h"
 #include "picturefiles.h"
 #include "program.h"
@@ -65,10 +66,7 @@ void print(const char *what, const std::vector<double> &ms)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
+    HeadlessApplication app(argc, argv);
     if (!TestDatabase::available()) {
         std::fprintf(stderr, "usage: ZEV_DB_PORT=<port> %s\n", argv[0]);
         return 2;

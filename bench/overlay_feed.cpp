@@ -4,6 +4,7 @@
 //  - the record loop's cost against the block's length;
 //  - memory over a million records (the diagnostic views are bounded).
 // Run:  overlay_feed   (headless; needs no database)
+#include "headlessapp.h"
 #include "program.h"
 #include "test_overlay_rig.h"
 
@@ -133,10 +134,7 @@ void memoryOverAMillion(OverlayRig &rig)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
+    HeadlessApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     qunsetenv("ZEV_DB_PORT");
     OverlayRig rig(false);

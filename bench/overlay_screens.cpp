@@ -1,6 +1,7 @@
 // Renders the three run overlay programs in their main states to PNG, for the
 // README and for review by eye:  overlay_screens OUTDIR  (needs the test
 // server: ZEV_DB_PORT).
+#include "headlessapp.h"
 #include "overlay_scenes.h"
 #include "program.h"
 
@@ -96,10 +97,7 @@ bool classTv(Screens &screens)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
+    HeadlessApplication app(argc, argv);
     if (argc < 2 || !TestDatabase::available()) {
         std::fprintf(stderr, "usage: ZEV_DB_PORT=<port> %s OUTDIR\n", argv[0]);
         return 2;

@@ -1,6 +1,7 @@
 // The classification carousel against the real database: which categories
 // and times are listed, how a page is filled, the page order, and how the
 // feed ends it.
+#include "headlessapp.h"
 #include "test_overlay_rig.h"
 #include "testmain.h"
 
@@ -404,10 +405,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
+    HeadlessApplication app(argc, argv);
     TestOverlayCarousel carousel;
     TestClassScreen classScreen;
     TestOverlayCarouselOffline offline;

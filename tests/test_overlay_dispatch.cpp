@@ -1,5 +1,6 @@
 // The run feed's keys and their effects on the run panel, with the camera
 // box ticked and not ticked; the times covers; the idle countdown.
+#include "headlessapp.h"
 #include "test_overlay_rig.h"
 #include "testmain.h"
 
@@ -385,10 +386,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
+    HeadlessApplication app(argc, argv);
     TestOverlayDispatch dispatch;
     TestOverlayWithDatabase withDatabase;
     return QTest::qExec(&dispatch, argc, argv) | QTest::qExec(&withDatabase, argc, argv);

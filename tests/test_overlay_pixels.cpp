@@ -1,5 +1,6 @@
 // The run overlay as the video mixer sees it: grabbed pixels at the places
 // and in the colours of the layout.
+#include "headlessapp.h"
 #include "test_overlay_rig.h"
 #include "testmain.h"
 
@@ -423,10 +424,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
+    HeadlessApplication app(argc, argv);
     TestOverlayPixels runOverlay;
     TestBarPixels bar;
     TestClassScreenPixels classScreen;
