@@ -48,6 +48,21 @@ const QRect kLampBoxB(740, 14, 42, 40);
 
 bool isKey(QRgb p) { return near(p, kKey, 0); }
 
+QImage shotOf(const OverlayRig &rig)
+{
+    return rig.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The row of a places-and-colours table: the colour at that place of the grab.
+void checkPlaceAndColour(const QImage &image)
+{
+    QFETCH(QPoint, place);
+    QFETCH(QColor, colour);
+    QFETCH(int, tolerance);
+    const QRgb seen = image.pixel(place);
+    QVERIFY2(near(seen, colour, tolerance), qPrintable(describe(seen)));
+}
+
 // The brightest pixel of a box: in a text of bold strokes, the text's own colour.
 QRgb brightest(const QImage &image, QRect box)
 {
@@ -87,7 +102,7 @@ class TestOverlayPixels : public QObject
     Q_OBJECT
 
     std::unique_ptr<OverlayRig> rig;
-    QImage shot() const { return rig->window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shot() const { return shotOf(*rig); }
 
 private Q_SLOTS:
     void init() { rig = std::make_unique<OverlayRig>(false); }
@@ -121,11 +136,7 @@ private Q_SLOTS:
     }
     void placesAndColours()
     {
-        QFETCH(QPoint, place);
-        QFETCH(QColor, colour);
-        QFETCH(int, tolerance);
-        const QRgb seen = shot().pixel(place);
-        QVERIFY2(near(seen, colour, tolerance), qPrintable(describe(seen)));
+        checkPlaceAndColour(shot());
     }
 
     void lamps()
@@ -225,7 +236,7 @@ class TestBarPixels : public QObject
     Q_OBJECT
 
     std::unique_ptr<OverlayRig> rig;
-    QImage shot() const { return rig->window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shot() const { return shotOf(*rig); }
 
 private Q_SLOTS:
     void init() { rig = std::make_unique<OverlayRig>(temposTvV3Variant(), false); }
@@ -263,11 +274,7 @@ private Q_SLOTS:
     }
     void placesAndColours()
     {
-        QFETCH(QPoint, place);
-        QFETCH(QColor, colour);
-        QFETCH(int, tolerance);
-        const QRgb seen = shot().pixel(place);
-        QVERIFY2(near(seen, colour, tolerance), qPrintable(describe(seen)));
+        checkPlaceAndColour(shot());
     }
 
     // Texts centred in their cells, near white, the reaction times white.
@@ -360,7 +367,7 @@ class TestClassScreenPixels : public QObject
     Q_OBJECT
 
     std::unique_ptr<OverlayRig> rig;
-    QImage shot() const { return rig->window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shot() const { return shotOf(*rig); }
 
 private Q_SLOTS:
     void init()
@@ -402,11 +409,7 @@ private Q_SLOTS:
     }
     void placesAndColours()
     {
-        QFETCH(QPoint, place);
-        QFETCH(QColor, colour);
-        QFETCH(int, tolerance);
-        const QRgb seen = shot().pixel(place);
-        QVERIFY2(near(seen, colour, tolerance), qPrintable(describe(seen)));
+        checkPlaceAndColour(shot());
     }
 
     // The number ends at the right of its box, the name starts at the left of its own.
