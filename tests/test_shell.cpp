@@ -77,6 +77,15 @@ private Q_SLOTS:
         QCOMPARE(view.toPlainText(), view.lines().join('\n'));
         view.appendLine("shown");
         QVERIFY(view.toPlainText().endsWith("\nshown"));
+        RecordList list;
+        QStringList records;
+        for (int i = 0; i < RecordList::kMaxItems + 7; ++i)
+            records.append(QString::number(i));
+        list.replaceItems(records);
+        QCOMPARE(list.count(), RecordList::kMaxItems + 1);
+        QCOMPARE(list.items().last(), "[... 7 more]");
+        list.replaceItems({"a:1", ""});
+        QCOMPARE(list.items(), (QStringList{"a:1", ""}));
     }
 
     void clockCaption()
