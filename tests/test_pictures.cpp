@@ -5,7 +5,10 @@
 #include "testmain.h"
 
 #include <QBuffer>
+#include <QMutex>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace zev;
 
@@ -30,6 +33,24 @@ QByteArray hugeBitmapHeader()
     bmp.replace(18, 4, QByteArray(huge, 4));
     bmp.replace(22, 4, QByteArray(huge, 4));
     return bmp;
+}
+
+// A photo of noise: large (several MB), as a camera's photo is, and not compressible.
+QByteArray noisePhoto(quint32 seed, const char *format)
+{
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        random.fillRange(line, image.width());
+        for (int x = 0; x < image.width(); ++x)
+            line[x] |= 0xFF000000u;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 95);
+    return bytes;
 }
 
 } // namespace
@@ -108,6 +129,49 @@ private Q_SLOTS:
         }
         writePictureFile(folder.path(), "inside.png", encoded("png"));
         QCOMPARE(loadPictureFromFolder(folder.path(), "inside.png").size(), QSize(8, 6));
+    }
+
+    void twoProgramsRewriteOnePhoto_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addRow("png") << "shared.png" << noisePhoto(1, "png") << noisePhoto(2, "png");
+        QTest::addRow("jpg") << "shared.jpg" << noisePhoto(3, "jpeg") << noisePhoto(4, "jpeg");
+    }
+    // Two programs on one PC share the photo folder: each writes the same
+    // file name and loads it back, as a clearing does, many times over. A
+    // load sees a whole file, one program's or the other's, never a torn one.
+    void twoProgramsRewriteOnePhoto()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QVERIFY2(first.size() > 2'000'000 && second.size() > 2'000'000, "photos of several MB");
+        const QList<QImage> versions{decodePicture(first, QFileInfo(name).suffix()), decodePicture(second, QFileInfo(name).suffix())};
+        QMutex lock;
+        QStringList failures;
+        int loads = 0;
+        const auto program = [&](const QByteArray &photo) {
+            for (int i = 0; i < 12; ++i) {
+                try {
+                    const QImage loaded = loadPictureFile(writePictureFile(folder.path(), name, photo));
+                    const QMutexLocker locked(&lock);
+                    ++loads;
+                    if (!versions.contains(loaded))
+                        failures << QStringLiteral("load %1: a picture that neither program wrote").arg(loads);
+                } catch (const Failure &failure) {
+                    const QMutexLocker locked(&lock);
+                    failures << failure.message();
+                }
+            }
+        };
+        std::unique_ptr<QThread> other(QThread::create(program, second));
+        other->start();
+        program(first);
+        QVERIFY(other->wait(120'000));
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(loads, 24);
     }
 
     void missingFile()

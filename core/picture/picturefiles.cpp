@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSaveFile>
 
 namespace zev {
 
@@ -54,10 +55,10 @@ QString writePictureFile(const QString &folder, const QString &fileName, const Q
     };
     if (escapesFolder(fileName))
         throw cannotCreate(QStringLiteral("The file name is not valid"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw cannotCreate(file.errorString());
-    if (file.write(bytes) != bytes.size())
+    // Whole or not at all: written beside the old file and renamed over it,
+    // so another program reading the same name sees the old or the new photo.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw cannotCreate(file.errorString());
     return path;
 }
