@@ -7,7 +7,9 @@
 #   scripts/mariadb.sh stop DIR    stop that server and remove DIR
 #
 # The server listens on 127.0.0.1 only, never resolves host names and reads no option
-# file, so it cannot meet (or disturb) a server installed on the machine.
+# file, so it cannot meet (or disturb) a server installed on the machine. Everything of
+# it lives in DIR: data, socket and its temporary files (DIR/tmp), so that servers running
+# side by side never share the system's temporary folder.
 # Password of the "zev" user: $ZEV_DB_PASSWORD, else the console's default.
 set -euo pipefail
 
@@ -60,8 +62,11 @@ start() {
 
     local -a as_user=()
     if [[ $(id -u) -eq 0 ]]; then as_user=(--user=root); fi
+    local tmp="$dir/tmp"
+    mkdir "$tmp"
+    export TMPDIR=$tmp
 
-    "$install_db" --no-defaults "${as_user[@]}" --datadir="$dir/data" \
+    "$install_db" --no-defaults "${as_user[@]}" --datadir="$dir/data" --tmpdir="$tmp" \
         --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
         >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
 
@@ -73,7 +78,7 @@ start() {
         rm -f "$pidfile"
         # Durability does not matter for throw-away data; fewer syncs make creating the
         # per-test databases quick.
-        "$mariadbd" --no-defaults "${as_user[@]}" --datadir="$dir/data" \
+        "$mariadbd" --no-defaults "${as_user[@]}" --datadir="$dir/data" --tmpdir="$tmp" \
             --socket="$sock" --port="$port" --bind-address=127.0.0.1 \
             --pid-file="$pidfile" --log-error="$dir/error.log" \
             --lower_case_table_names=1 --skip-log-bin --skip-name-resolve \

@@ -2,8 +2,10 @@
 // console double on loopback. If these drift, every suite above them lies.
 
 #include "consoleserver.h"
+#include "databaseserver.h"
 #include "testdb.h"
 
+#include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -88,6 +90,7 @@ private Q_SLOTS:
     void schema_data();
     void schema();
     void privateDatabases();
+    void privateServerKeepsToItsFolder();
     void blobRoundTrip_data();
     void blobRoundTrip();
 
@@ -167,6 +170,38 @@ void TestRig::privateDatabases()
     QSqlQuery left(first.database());
     QVERIFY(left.exec(QStringLiteral("show databases like '%1'").arg(secondName)));
     QVERIFY2(!left.next(), "the private database outlived its owner");
+}
+
+// Servers started side by side never meet in the system's temporary folder: each keeps its
+// socket and temporary files in its own folder, so it starts even where that folder is unusable.
+void TestRig::privateServerKeepsToItsFolder()
+{
+    SKIP_WITHOUT_DATABASE();
+    DatabaseServer server; // its own folder comes first, from the usable temporary folder
+    const QByteArray systemTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/nonexistent/zev-temporary");
+    const bool started = server.start();
+    systemTemporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", systemTemporary);
+    QVERIFY2(started, qPrintable(server.errorString()));
+
+    QString tmpdir, socket;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("privateServer"));
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(server.port());
+        db.setUserName(TestDatabase::user());
+        db.setPassword(TestDatabase::password());
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("select @@tmpdir, @@socket")) && query.next());
+        tmpdir = query.value(0).toString();
+        socket = query.value(1).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("privateServer"));
+    const QString folder = QFileInfo(socket).absolutePath();
+    QVERIFY2(QFileInfo::exists(folder + QStringLiteral("/mariadbd.pid")), qPrintable(socket)); // the server's own folder
+    QCOMPARE(tmpdir, folder + QStringLiteral("/tmp"));
+    QVERIFY(QFileInfo(tmpdir).isDir());
 }
 
 void TestRig::blobRoundTrip_data()
