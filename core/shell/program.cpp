@@ -4,8 +4,11 @@
 #include "singleinstance.h"
 #include "typeface.h"
 
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace zev {
 
@@ -23,15 +26,35 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-static void showCentred(QWidget *window)
+// Centred on the screen, as on air; the demo may place it instead.
+static void showPlaced(QWidget *window, std::optional<QPoint> place)
 {
     window->adjustSize();
-    if (const QScreen *screen = window->screen()) {
+    if (place) {
+        window->move(*place);
+    } else if (const QScreen *screen = window->screen()) {
         QRect frame = window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         window->move(frame.topLeft());
     }
     window->show();
+}
+
+// A mapped window shows what lay under it until its first paint, which comes
+// with the window system's expose event. Until then the window thread handles
+// nothing but window-system events, so that no timer tick (the reconnect
+// tick's discovery holds the thread for seconds) or feed data comes first.
+static void paintOnceExposed(QWidget *window)
+{
+    constexpr QEventLoop::ProcessEventsFlags kWindowEventsOnly =
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    constexpr int kExposeWaitMs = 2000; // a window system that never exposes it must not stop the start
+    const QWindow *handle = window->windowHandle();
+    const QDeadlineTimer deadline(kExposeWaitMs);
+    while (handle && !handle->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(kWindowEventsOnly);
+        QThread::msleep(1);
+    }
 }
 
 int runProgram(int argc, char **argv, const ProgramProfile &profile)
@@ -77,7 +100,8 @@ int runProgram(int argc, char **argv, const ProgramProfile &profile)
         QMessageBox::critical(nullptr, profile.title, QString::fromUtf8(failure.what()));
         return 1;
     }
-    showCentred(window.get());
+    showPlaced(window.get(), settings.windowPosition);
+    paintOnceExposed(window.get());
     const int code = QApplication::exec();
     window.reset();
     return code;

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 namespace zev {
@@ -16,6 +17,17 @@ static int number(const char *name, int fallback, int lowest, int highest)
     return ok && value >= lowest && value <= highest ? value : fallback;
 }
 
+// "x,y" in whole pixels; anything else is no position.
+static std::optional<QPoint> point(const char *name)
+{
+    const QStringList parts = qEnvironmentVariable(name).split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okX = false, okY = false;
+    const QPoint place(parts[0].trimmed().toInt(&okX), parts[1].trimmed().toInt(&okY));
+    return okX && okY ? std::optional(place) : std::nullopt;
+}
+
 Settings Settings::fromEnvironment()
 {
     return Settings{
@@ -28,6 +40,7 @@ Settings Settings::fromEnvironment()
         .dbName = text("ZEV_DB_NAME", "zev"),
         .dbUser = text("ZEV_DB_USER", "zev"),
         .dbPassword = text("ZEV_DB_PASSWORD", "pldoKRT#83f"),
+        .windowPosition = point("ZEV_WINDOW_POSITION"),
     };
 }
 

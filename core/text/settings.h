@@ -1,5 +1,8 @@
 #pragma once
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 namespace zev {
 
@@ -16,6 +19,9 @@ struct Settings
     QString dbName;             // ZEV_DB_NAME
     QString dbUser;             // ZEV_DB_USER
     QString dbPassword;         // ZEV_DB_PASSWORD
+    // ZEV_WINDOW_POSITION "x,y": only the demo sets it, to lay several
+    // programs side by side; on air the window opens centred.
+    std::optional<QPoint> windowPosition;
 
     static Settings fromEnvironment();
 };
