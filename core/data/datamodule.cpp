@@ -1,7 +1,5 @@
 #include "datamodule.h"
 
-#include <QAtomicInt>
-
 namespace zev {
 
 static QStringList eventQueryText(bool withLogo)
@@ -25,15 +23,9 @@ QStringList vehicleQueryText()
     return {QStringLiteral("select * from veiculo"), QStringLiteral("where CODIGO=:CODIGO")};
 }
 
-static QString uniqueConnectionName()
-{
-    static QAtomicInt counter;
-    return QStringLiteral("Zconet-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
 TDM::TDM(const DataModuleProfile &profile_, const Settings &settings)
     : profile(profile_),
-      Zconet(uniqueConnectionName()),
+      Zconet(QStringLiteral("Zconet")),
       qryOrganizador(Zconet, QStringLiteral("qryOrganizador"), {QStringLiteral("select * from ORGANIZADOR")}),
       qryEvento(Zconet, QStringLiteral("qryEvento"), eventQueryText(profile_.eventQueryWithLogo)),
       qryCateg(Zconet, QStringLiteral("qryCateg"),

@@ -1,6 +1,7 @@
 #include "dataset.h"
 #include "failure.h"
 
+#include <QAtomicInt>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,57 +9,192 @@
 
 namespace zev {
 
-static QString sqlErrorText(const QSqlError &error)
+namespace {
+
+// The client library's own waits: they bound how long the database thread
+// stays with a server that does not answer (the window thread waits far less,
+// see StallLimits). Measured with MariaDB Connector/C 3.3: the read time-out
+// is waited once per statement, the connect time-out also covers the server's
+// greeting. Its automatic reconnect is left off: it adds a hidden connect
+// wait when a failed statement is released, so the thread reconnects itself.
+const QString kClientOptions =
+    QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=2;MYSQL_OPT_READ_TIMEOUT=2;MYSQL_OPT_WRITE_TIMEOUT=2");
+
+// Client error numbers of a connection that is gone.
+const QStringList kConnectionLost{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055")};
+
+QString sqlErrorText(const QSqlError &error)
 {
     const QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("Database error") : text;
 }
 
-Connection::Connection(QString name) : m_name(std::move(name))
+QString uniqueConnectionName(const QString &objectName)
 {
-    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    static QAtomicInt counter;
+    return QStringLiteral("%1-%2").arg(objectName).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// What follows runs on the database thread, where the connection lives.
+
+QString openDatabase(const QString &name, const Connection::Options &options)
+{
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!db.isValid())
+        return QStringLiteral("The MariaDB client driver (QMYSQL) is not available");
+    db.close();
+    // An empty host means this machine. The client library takes "localhost" as
+    // its local socket and ignores the port, so with a port set both go over TCP.
+    const bool thisMachine = options.host.isEmpty()
+        || (options.port && options.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0);
+    db.setHostName(thisMachine ? QStringLiteral("127.0.0.1") : options.host);
+    db.setPort(options.port ? options.port : -1);
+    db.setDatabaseName(options.database);
+    db.setUserName(options.user);
+    db.setPassword(options.password);
+    db.setConnectOptions(kClientOptions);
+    return db.open() ? QString() : sqlErrorText(db.lastError());
+}
+
+QSqlError runStatement(QSqlDatabase &db, const QString &sql, const QHash<QString, int> &params,
+                       Connection::Table &table)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return query.lastError();
+    // Parameters are always bound, never written into the statement text.
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec())
+        return query.lastError();
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        table.columns.insert(record.fieldName(i).toLower(), i);
+    while (query.next()) {
+        QList<QVariant> row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row.append(query.value(i));
+        table.rows.push_back(std::move(row));
+    }
+    return {};
+}
+
+struct Selected
+{
+    QString error;
+    Connection::Table table;
+};
+
+Selected selectOn(const QString &name, const QString &sql, const QHash<QString, int> &params)
+{
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    // A connection lost earlier is opened again with the settings it had.
+    if (!db.isOpen() && !db.open())
+        return {sqlErrorText(db.lastError()), {}};
+    Selected selected;
+    const QSqlError error = runStatement(db, sql, params, selected.table);
+    if (error.type() == QSqlError::NoError)
+        return selected;
+    if (kConnectionLost.contains(error.nativeErrorCode()))
+        db.close();
+    return {sqlErrorText(error), {}};
+}
+
+} // namespace
+
+Connection::Connection(QString objectName, StallLimits limits)
+    : m_objectName(std::move(objectName)),
+      m_name(uniqueConnectionName(m_objectName)),
+      m_guard(limits),
+      m_thread({[name = m_name] { QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name); },
+                [this] { return recover(); },
+                [name = m_name] { QSqlDatabase::removeDatabase(name); }})
+{
 }
 
 Connection::~Connection()
 {
     close();
-    QSqlDatabase::removeDatabase(m_name);
+}
+
+template <typename Answer>
+Answer Connection::call(const QString &what, std::function<Answer()> work)
+{
+    if (!answering()) {
+        m_lastError = notAnswering(what);
+        throw Failure(m_lastError);
+    }
+    // Shared with the job: one given up fills it after this call has ended.
+    auto answer = std::make_shared<Answer>();
+    const qint64 start = m_guard.now();
+    const bool ended = m_thread.run([answer, work = std::move(work)] { *answer = work(); }, m_guard.limits().callMs);
+    m_guard.ended(start, !ended);
+    if (!ended) {
+        m_lastStall = m_thread.trouble();
+        m_lastError = notAnswering(what);
+        throw Failure(m_lastError);
+    }
+    return std::move(*answer);
+}
+
+bool Connection::answering() const
+{
+    return m_thread.ready() && m_guard.admits();
+}
+
+QString Connection::notAnswering(const QString &what) const
+{
+    const QString trouble = m_thread.trouble();
+    return QStringLiteral("%1: database not answering (%2)").arg(what, trouble.isEmpty() ? m_lastStall : trouble);
 }
 
 void Connection::open()
 {
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!db.isValid())
-        throw Failure(QStringLiteral("The MariaDB client driver (QMYSQL) is not available"));
-    // An empty host means this machine. The client library takes "localhost" as
-    // its local socket and ignores the port, so with a port set both go over TCP.
-    const bool thisMachine = m_options.host.isEmpty()
-        || (m_options.port && m_options.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0);
-    db.setHostName(thisMachine ? QStringLiteral("127.0.0.1") : m_options.host);
-    db.setPort(m_options.port ? m_options.port : -1);
-    db.setDatabaseName(m_options.database);
-    db.setUserName(m_options.user);
-    db.setPassword(m_options.password);
-    // Bounded waits: an unreachable console must not hold the screen for long,
-    // and a restarted server is picked up again without a new discovery.
-    db.setConnectOptions(QStringLiteral(
-        "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=20;MYSQL_OPT_WRITE_TIMEOUT=20;MYSQL_OPT_RECONNECT=1"));
-    if (!db.open())
-        throw Failure(sqlErrorText(db.lastError()));
+    m_open = false;
+    {
+        QMutexLocker lock(&m_targetLock);
+        m_target = m_options;
+    }
+    const QString error = call<QString>(m_objectName, [name = m_name, options = m_options] {
+        return openDatabase(name, options);
+    });
+    m_lastError = error;
+    if (!error.isEmpty())
+        throw Failure(error);
+    m_open = true;
 }
 
 void Connection::close()
 {
     for (Dataset *dataset : std::as_const(m_datasets))
         dataset->close();
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (db.isValid())
-        db.close();
+    m_open = false;
 }
 
-bool Connection::isOpen() const
+Connection::Table Connection::select(const QString &what, const QString &sql, const QHash<QString, int> &params)
 {
-    return QSqlDatabase::database(m_name, false).isOpen();
+    Selected selected = call<Selected>(what, [name = m_name, sql, params] { return selectOn(name, sql, params); });
+    m_lastError = selected.error;
+    if (!selected.error.isEmpty())
+        throw Failure(selected.error);
+    return std::move(selected.table);
+}
+
+Connection::Options Connection::target() const
+{
+    QMutexLocker lock(&m_targetLock);
+    return m_target;
+}
+
+// On the database thread, after a call was given up: the server answers again
+// once the connection is open (again), with the settings last asked for.
+QString Connection::recover()
+{
+    if (QSqlDatabase::database(m_name, false).isOpen())
+        return {};
+    return openDatabase(m_name, target());
 }
 
 Dataset::Dataset(Connection &connection, QString objectName, QStringList sqlLines)
@@ -87,31 +223,11 @@ void Dataset::open()
 {
     if (m_open)
         return;
-    QSqlDatabase db = QSqlDatabase::database(m_connection.name(), false);
-    if (!db.isOpen())
+    if (!m_connection.isOpen())
         throw Failure(QStringLiteral("%1: Not connected to the database").arg(m_objectName));
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(m_sql))
-        throw Failure(sqlErrorText(query.lastError()));
-    // Parameters are always bound, never written into the statement text.
-    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-        query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!query.exec())
-        throw Failure(sqlErrorText(query.lastError()));
-
-    const QSqlRecord record = query.record();
-    m_columns.clear();
-    for (int i = 0; i < record.count(); ++i)
-        m_columns.insert(record.fieldName(i).toLower(), i);
-    m_rows.clear();
-    while (query.next()) {
-        QList<QVariant> row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.append(query.value(i));
-        m_rows.push_back(std::move(row));
-    }
+    Connection::Table table = m_connection.select(m_objectName, m_sql, m_params);
+    m_columns = std::move(table.columns);
+    m_rows = std::move(table.rows);
     m_open = true;
     m_cursor = m_rows.empty() ? -1 : 0;
     m_eof = m_rows.empty();

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "sqlthread.h"
+#include "stallguard.h"
+
 #include <functional>
 #include <vector>
 
@@ -13,8 +16,11 @@ namespace zev {
 
 class Dataset;
 
-// The database connection: a named Qt SQL connection plus the datasets that
-// run on it, so that closing it closes them all.
+// The database connection: a Qt SQL connection plus the datasets that run on
+// it, so that closing it closes them all. The client library blocks, so it
+// runs on a thread of its own; every call still waits for its answer, in
+// order, but no longer than the stall guard allows: a server that stops
+// answering costs a failure, not a frozen screen.
 class Connection
 {
 public:
@@ -27,7 +33,14 @@ public:
         QString password;
     };
 
-    explicit Connection(QString name);
+    // A statement's result, held in memory.
+    struct Table
+    {
+        QHash<QString, int> columns; // lower-case name -> index
+        std::vector<QList<QVariant>> rows;
+    };
+
+    explicit Connection(QString objectName, StallLimits limits = {});
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -38,14 +51,36 @@ public:
 
     void open();   // throws Failure with the server's message
     void close();  // closes every dataset on it first
-    bool isOpen() const;
+    bool isOpen() const { return m_open; }
     const QString &name() const { return m_name; }
+    // Why the last call failed; empty after one that did not.
+    const QString &lastError() const { return m_lastError; }
+    // False while the server is known not to answer: calls fail at once.
+    bool answering() const;
+
+    // Runs a statement with its integer parameters bound; a failure names `what`.
+    Table select(const QString &what, const QString &sql, const QHash<QString, int> &params);
 
 private:
     friend class Dataset;
+
+    template <typename Answer>
+    Answer call(const QString &what, std::function<Answer()> work);
+    QString notAnswering(const QString &what) const;
+    QString recover();
+    Options target() const;
+
+    QString m_objectName;
     QString m_name;
     Options m_options;
     QList<Dataset *> m_datasets;
+    bool m_open = false;
+    QString m_lastError;
+    QString m_lastStall;
+    StallGuard m_guard;
+    mutable QMutex m_targetLock;
+    Options m_target; // what the database thread reconnects to
+    SqlThread m_thread; // last: its thread ends before the rest goes
 };
 
 // A read-only query whose result is held in memory: the small cursor API that

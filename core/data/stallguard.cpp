@@ -1,0 +1,41 @@
+#include "stallguard.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
+
+namespace zev {
+
+StallGuard::StallGuard(StallLimits limits, Clock clock) : m_limits(limits), m_clock(std::move(clock))
+{
+    if (!m_clock)
+        m_clock = [] { return QDeadlineTimer::current().deadline(); };
+}
+
+bool StallGuard::admits() const
+{
+    const qint64 now = m_clock();
+    return now >= m_quietUntil && heldInWindow(now) + m_limits.callMs <= m_limits.budgetMs;
+}
+
+void StallGuard::ended(qint64 startMs, bool givenUp)
+{
+    const qint64 now = m_clock();
+    if (givenUp)
+        m_quietUntil = now + m_limits.backoffMs;
+    while (!m_slowCalls.empty() && m_slowCalls.front().end <= now - m_limits.windowMs)
+        m_slowCalls.pop_front();
+    if (givenUp || now - startMs >= m_limits.slowMs)
+        m_slowCalls.push_back({startMs, now});
+}
+
+qint64 StallGuard::heldInWindow(qint64 now) const
+{
+    const qint64 from = now - m_limits.windowMs;
+    qint64 held = 0;
+    for (const Spell &spell : m_slowCalls)
+        held += std::max<qint64>(0, spell.end - std::max(spell.start, from));
+    return held;
+}
+
+} // namespace zev

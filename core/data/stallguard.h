@@ -1,0 +1,53 @@
+#pragma once
+#include <QtGlobal>
+
+#include <deque>
+#include <functional>
+
+namespace zev {
+
+// How long database calls may hold the window thread.
+struct StallLimits
+{
+    int callMs = 800;      // a call still running then is given up
+    int backoffMs = 2000;  // no call for this long after one was given up
+    int slowMs = 250;      // calls at least this long count against the budget
+    int windowMs = 10000;  // in any window this long ...
+    int budgetMs = 2000;   // ... slow and given-up calls hold the thread at most this long
+};
+
+// The window thread's time that a slow or stalled database may take. A call
+// is let through only when one more given up at the deadline still fits the
+// budget of every window, so a database that hangs holds the thread at most
+// callMs at a time and budgetMs in any windowMs. Calls of a database that
+// answers promptly cost nothing. The clock (steady milliseconds) can be
+// injected for tests.
+class StallGuard
+{
+public:
+    using Clock = std::function<qint64()>;
+    explicit StallGuard(StallLimits limits = {}, Clock clock = {});
+
+    const StallLimits &limits() const { return m_limits; }
+    qint64 now() const { return m_clock(); }
+
+    bool admits() const;
+    // A call that started at startMs has just ended; given up or not.
+    void ended(qint64 startMs, bool givenUp);
+
+private:
+    qint64 heldInWindow(qint64 now) const;
+
+    struct Spell
+    {
+        qint64 start;
+        qint64 end;
+    };
+
+    StallLimits m_limits;
+    Clock m_clock;
+    std::deque<Spell> m_slowCalls; // oldest first; only those still inside a window
+    qint64 m_quietUntil = 0;
+};
+
+} // namespace zev
