@@ -5,12 +5,14 @@
 // next run shown right. A database server of the suite's own, whose packets
 // are large enough for a 60-MB photo.
 #include "databaseserver.h"
+#include "noisephoto.h"
 #include "samplerace.h"
 #include "testmain.h"
 
 #include <QBuffer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 using namespace zev;
 
@@ -64,6 +66,37 @@ std::pair<int, int> whiteColumns(const QImage &image, QRect box)
     return {first, last};
 }
 
+// A second program on the same PC, sharing the photo folder: it rewrites one
+// photo file over and over, in turns with two photos, until it is destroyed.
+class OtherProgram
+{
+public:
+    OtherProgram(const QString &fileName, const QByteArray &first, const QByteArray &second)
+        : m_thread(QThread::create([=, this] {
+              for (int i = 0; !m_done && i < 100'000; ++i) {
+                  try {
+                      writePictureFile(photoFolder(), fileName, i % 2 ? second : first);
+                      ++m_rewrites;
+                  } catch (const Failure &) {
+                  }
+              }
+          }))
+    {
+        m_thread->start();
+    }
+    ~OtherProgram()
+    {
+        m_done = true;
+        m_thread->wait(60'000);
+    }
+    int rewrites() const { return m_rewrites; }
+
+private:
+    std::atomic<bool> m_done = false;
+    std::atomic<int> m_rewrites = 0;
+    std::unique_ptr<QThread> m_thread;
+};
+
 } // namespace
 
 class TestFaultsContent : public QObject
@@ -96,8 +129,9 @@ class TestFaultsContent : public QObject
     void checkFailure(const QString &failure, int logLines)
     {
         const QStringList fresh = air.program->log().mid(logLines);
+        const QStringList failures = fresh.filter(QRegularExpression("^(?!\\d\\d:\\d\\d:\\d\\d: Ping)"));
         if (failure.isEmpty())
-            QCOMPARE(fresh.filter(QRegularExpression("^(?!\\d\\d:\\d\\d:\\d\\d: Ping)")), QStringList());
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join(" / ")));
         else
             QVERIFY2(fresh.size() == 1 && fresh.constFirst().startsWith(failure), qPrintable(fresh.join(" / ")));
     }
@@ -194,6 +228,42 @@ private Q_SLOTS:
         QVERIFY(air.program->shown("pnlPilotoA"));
         QCOMPARE(air.program->text("lblNomeA"), QStringLiteral("VINÍCIUS MOREIRA (Vini)"));
         QVERIFY(!air.program->ctl<Picture>("fotoPilotoA")->isEmpty());
+    }
+
+    void photoRewrittenMeanwhile_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("nameLine");
+        QTest::addRow("tempos-tv") << "tempos-tv" << "lblPilotoA";
+        QTest::addRow("tela-lista") << "tela-lista" << "lblNomeA";
+    }
+    // Another program keeps rewriting the photo file this one writes and
+    // loads: every clearing still shows a whole photo and composes its lines.
+    void photoRewrittenMeanwhile()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, nameLine);
+        const QString fileName = kFiles + "shared.png";
+        const QSize size(1280, 960); // 3.7 MB each
+        const QByteArray ours = noisePhoto(1, "png", size), theirs = noisePhoto(2, "png", size);
+        air.prepare(kFiles);
+        storeOddPhoto(fileName, ours);
+        if (QTest::currentTestFailed())
+            return;
+        air.launch(program == "tempos-tv" ? temposTvProgram() : telaListaProgram());
+        QTRY_COMPARE(air.console->clientCount(), 1);
+        const int logLines = air.program->log().size();
+
+        OtherProgram other(fileName, theirs, ours);
+        for (int run = 0; run < 6; ++run) {
+            QVERIFY(air.play(QString("send Nova:@cod_pilotoA:%1@pilA:ODD ROW@\nwait 20\nsend Alinhar:@").arg(kOdd)));
+            checkFailure("", logLines);
+            QCOMPARE(air.program->text(qPrintable(nameLine)), "ODD ROW");
+            QCOMPARE(air.program->picture("fotoPilotoA"), size);
+            if (auto *cards = qobject_cast<FaceoffWindow *>(air.program->window.get()))
+                cards->tmrEscondeTimer();
+        }
+        QVERIFY2(other.rewrites() > 0, "the other program wrote meanwhile");
     }
 
     void textsFromTheFeed_data()

@@ -1,12 +1,12 @@
 // Pictures taken from the database: written into the photo folder and read
 // back by extension. Names and bytes come from outside and are not trusted.
 #include "failure.h"
+#include "noisephoto.h"
 #include "picturefiles.h"
 #include "testmain.h"
 
 #include <QBuffer>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -33,24 +33,6 @@ QByteArray hugeBitmapHeader()
     bmp.replace(18, 4, QByteArray(huge, 4));
     bmp.replace(22, 4, QByteArray(huge, 4));
     return bmp;
-}
-
-// A photo of noise: large (several MB), as a camera's photo is, and not compressible.
-QByteArray noisePhoto(quint32 seed, const char *format)
-{
-    QImage image(1600, 1200, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-        random.fillRange(line, image.width());
-        for (int x = 0; x < image.width(); ++x)
-            line[x] |= 0xFF000000u;
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 95);
-    return bytes;
 }
 
 } // namespace
