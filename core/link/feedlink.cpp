@@ -1,12 +1,16 @@
 #include "feedlink.h"
 #include "datamodule.h"
-#include "failurehub.h"
+#include "failure.h"
+#include "guarded.h"
 #include "text.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
+#include <QScopedValueRollback>
 #include <QTime>
+
+#include <algorithm>
 
 namespace zev {
 
@@ -30,15 +34,6 @@ int socketErrorNumber(QAbstractSocket::SocketError error)
     }
 }
 
-// Clears a flag however the scope is left, and calls `after` when it is.
-template <typename F>
-struct OnExit
-{
-    F after;
-    ~OnExit() { after(); }
-};
-template <typename F> OnExit(F) -> OnExit<F>;
-
 } // namespace
 
 FeedLink::FeedLink(const LinkProfile &profile, const Settings &settings, TDM &dm, Diagnostics &views,
@@ -49,18 +44,23 @@ FeedLink::FeedLink(const LinkProfile &profile, const Settings &settings, TDM &dm
     S_Cliente.setObjectName(QStringLiteral("S_Cliente"));
     UDPClient.setObjectName(QStringLiteral("UDPClient"));
 
+    TimerErro.setTimerType(Qt::PreciseTimer);
     TimerErro.setInterval(m_settings.reconnectMs);
     connect(&TimerErro, &QTimer::timeout, this, &FeedLink::TimerErroTimer);
-    TimerErro.start();
 
+    S_Cliente.setDeadline(kConnectTicks * m_settings.reconnectMs);
+    connect(&S_Cliente, &QAbstractSocket::stateChanged, this, &FeedLink::settle);
     connect(&S_Cliente, &QAbstractSocket::connected, this, &FeedLink::S_ClienteConnect);
     connect(&S_Cliente, &QAbstractSocket::disconnected, this, &FeedLink::S_ClienteDisconnect);
     connect(&S_Cliente, &QAbstractSocket::errorOccurred, this, &FeedLink::S_ClienteError);
     connect(&S_Cliente, &QIODevice::readyRead, this, &FeedLink::S_ClienteRead);
 
     m_tailTimer.setSingleShot(true);
+    m_tailTimer.setTimerType(Qt::PreciseTimer);
     m_tailTimer.setInterval(kTailHoldMs);
-    connect(&m_tailTimer, &QTimer::timeout, this, &FeedLink::flushHeld);
+    connect(&m_tailTimer, &QTimer::timeout, this, [this] { guarded([this] { onTailDue(); }); });
+
+    settle(); // the first tick is due as soon as the window's event loop runs
 }
 
 FeedLink::~FeedLink()
@@ -69,8 +69,43 @@ FeedLink::~FeedLink()
     S_Cliente.closeSilently();
 }
 
+LinkState FeedLink::state() const
+{
+    if (m_discovering)
+        return LinkState::Discovering;
+    switch (S_Cliente.state()) {
+    case QAbstractSocket::UnconnectedState: return LinkState::WaitingToRetry;
+    case QAbstractSocket::ConnectedState:
+    case QAbstractSocket::ClosingState: return LinkState::Connected;
+    default: return LinkState::Connecting;
+    }
+}
+
+// Every handler of the link ends here: whatever it did or failed to do, a
+// link that waits to retry has its tick.
+template <typename Step>
+void FeedLink::handle(Step &&step)
+{
+    guarded(std::forward<Step>(step));
+    settle();
+}
+
+void FeedLink::settle()
+{
+    if (state() == LinkState::WaitingToRetry)
+        armReconnectTick();
+}
+
+void FeedLink::armReconnectTick()
+{
+    // A tick that is already armed keeps its countdown.
+    if (!TimerErro.isActive())
+        TimerErro.start();
+}
+
 void FeedLink::Ping()
 {
+    QScopedValueRollback discovering(m_discovering, true);
     serverFound = QStringLiteral("N");
     m_views.appendLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(": Ping"));
 
@@ -79,17 +114,20 @@ void FeedLink::Ping()
     UDPClient.writeDatagram(QByteArrayLiteral("PING"), QHostAddress(m_settings.discoveryAddress),
                             m_settings.discoveryPort);
 
-    // Every answer restarts the wait; the last one names the console.
-    QDeadlineTimer deadline(m_settings.discoveryWaitMs);
-    for (;;) {
-        if (!UDPClient.hasPendingDatagrams() && !UDPClient.waitForReadyRead(int(deadline.remainingTime())))
+    // Every answer restarts the wait and the last one names the console; a
+    // responder that never stops cannot hold the window for more than the bound.
+    const QDeadlineTimer bound(kDiscoveryWaits * qint64(m_settings.discoveryWaitMs), Qt::PreciseTimer);
+    QDeadlineTimer wait(m_settings.discoveryWaitMs, Qt::PreciseTimer);
+    while (!bound.hasExpired()) {
+        const int left = int(std::min(wait.remainingTime(), bound.remainingTime()));
+        if (!UDPClient.hasPendingDatagrams() && !UDPClient.waitForReadyRead(left))
             break;
         const QNetworkDatagram answer = UDPClient.receiveDatagram(kLargestAnswer);
         if (answer.data().isEmpty())
             break;
         serverHost = decodeWindows1252(answer.data());
         serverFound = QStringLiteral("S");
-        deadline.setRemainingTime(m_settings.discoveryWaitMs);
+        wait.setRemainingTime(m_settings.discoveryWaitMs, Qt::PreciseTimer);
     }
 
     if (serverFound == QLatin1String("S")) {
@@ -98,59 +136,77 @@ void FeedLink::Ping()
         m_client.afterDiscovery();
     } else {
         m_views.appendLog(QStringLiteral("SEM SERVIDOR"));
-        TimerErro.start();
+        armReconnectTick();
     }
 }
 
 void FeedLink::TimerErroTimer()
 {
-    TimerErro.stop();
-    m_client.stopPageTimer();
-    m_views.appendFeed(QStringLiteral("TimerErro"));
-    try {
-        Ping();
-    } catch (...) {
-        // A console that answers while its database refuses must not leave
-        // the link without a next try.
-        TimerErro.start();
-        throw;
-    }
-    if (S_Cliente.state() == QAbstractSocket::UnconnectedState)
-        S_Cliente.connectToHost(m_feedHost, m_settings.feedPort);
-    m_client.afterReconnectTick();
+    handle([this] {
+        TimerErro.stop();
+        m_client.stopPageTimer();
+        m_views.appendFeed(QStringLiteral("TimerErro"));
+        Ping(); // a failure skips the attempt; the tick is armed again all the same
+        if (S_Cliente.state() == QAbstractSocket::UnconnectedState)
+            S_Cliente.connectToHost(m_feedHost, m_settings.feedPort);
+        m_client.afterReconnectTick();
+    });
 }
 
 void FeedLink::S_ClienteConnect()
 {
-    S_Cliente.write(m_profile.greeting);
-    TimerErro.stop();
+    handle([this] {
+        S_Cliente.write(m_profile.greeting);
+        TimerErro.stop();
+    });
 }
 
 void FeedLink::S_ClienteDisconnect()
 {
-    flushHeld();
-    TimerErro.start();
-    if (!m_profile.farewellOnClose)
-        return;
-    if (const auto failed = S_Cliente.sendOnClosedConnection(QByteArrayLiteral("PainelTV:Desconectou"))) {
-        m_views.appendFeed(QStringLiteral("S Erro"));
-        reportFailure(QStringLiteral("Windows socket error: %1 (%2), on API 'send'").arg(failed->text).arg(failed->number));
-    }
+    handle([this] {
+        // What the console sent before it closed still counts.
+        takeWaiting();
+        flushHeld();
+        if (!m_profile.farewellOnClose)
+            return;
+        if (const auto failed = S_Cliente.sendOnClosedConnection(QByteArrayLiteral("PainelTV:Desconectou"))) {
+            m_views.appendFeed(QStringLiteral("S Erro"));
+            throw Failure(QStringLiteral("Windows socket error: %1 (%2), on API 'send'").arg(failed->text).arg(failed->number));
+        }
+    });
 }
 
 void FeedLink::S_ClienteError(QAbstractSocket::SocketError error)
 {
-    // A console that closes the feed is the closing notification's business.
-    if (error == QAbstractSocket::RemoteHostClosedError)
-        return;
-    m_views.appendFeed(QStringLiteral("S Erro"));
-    TimerErro.start();
-    reportFailure(QStringLiteral("Asynchronous socket error %1").arg(socketErrorNumber(error)));
+    handle([this, error] {
+        // A console that closes the feed is the closing notification's business.
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            return;
+        m_views.appendFeed(QStringLiteral("S Erro"));
+        throw Failure(QStringLiteral("Asynchronous socket error %1").arg(socketErrorNumber(error)));
+    });
 }
 
 void FeedLink::S_ClienteRead()
 {
-    const BlockAssembler::Result result = m_assembler.feed(decodeWindows1252(S_Cliente.readAll()));
+    handle([this] { readFeed(); });
+}
+
+// While the queue is full the socket is left alone: its small buffer fills,
+// Qt stops reading, and TCP holds the console back. The record loop reads on
+// as it makes room.
+void FeedLink::readFeed()
+{
+    if (m_queued < kMaxQueued)
+        takeWaiting();
+}
+
+void FeedLink::takeWaiting()
+{
+    const QByteArray bytes = S_Cliente.readAll();
+    if (bytes.isEmpty())
+        return;
+    const BlockAssembler::Result result = m_assembler.feed(decodeWindows1252(bytes));
     if (result.overflowed)
         m_views.appendFeed(QStringLiteral("Record over %1 bytes without \"@\": handled as it stands")
                                .arg(BlockAssembler::kMaxHeld));
@@ -159,6 +215,17 @@ void FeedLink::S_ClienteRead()
     else
         m_tailTimer.stop();
     enqueue(result.blocks);
+}
+
+void FeedLink::onTailDue()
+{
+    // The rest of the record may be here already, unread.
+    if (m_queued >= kMaxQueued)
+        m_tailTimer.start();
+    else if (S_Cliente.bytesAvailable() > 0)
+        takeWaiting();
+    else
+        flushHeld();
 }
 
 void FeedLink::flushHeld()
@@ -172,9 +239,10 @@ void FeedLink::enqueue(const QStringList &blocks)
 {
     if (blocks.isEmpty())
         return;
+    for (const QString &block : blocks)
+        m_queued += block.size();
     m_pendingBlocks.append(blocks);
-    // Handled from the event loop rather than inside the socket's signal, so
-    // that a failure unwinds through our code only.
+    // Handled from the event loop rather than inside the socket's signal.
     QMetaObject::invokeMethod(this, &FeedLink::drain, Qt::QueuedConnection);
 }
 
@@ -184,25 +252,33 @@ void FeedLink::drain()
     // meanwhile waits for the one in hand to end.
     if (m_draining)
         return;
-    m_draining = true;
-    OnExit done{[this] {
-        m_draining = false;
-        if (!m_pendingBlocks.isEmpty())
-            QMetaObject::invokeMethod(this, &FeedLink::drain, Qt::QueuedConnection);
-    }};
-    while (!m_pendingBlocks.isEmpty())
-        handleBlock(m_pendingBlocks.takeFirst());
+    {
+        QScopedValueRollback busy(m_draining, true);
+        guarded([this] {
+            while (!m_pendingBlocks.isEmpty()) {
+                const QString block = m_pendingBlocks.takeFirst();
+                m_queued -= block.size();
+                handleBlock(block);
+                readFeed();
+            }
+        });
+    }
+    if (!m_pendingBlocks.isEmpty())
+        QMetaObject::invokeMethod(this, &FeedLink::drain, Qt::QueuedConnection);
 }
 
 void FeedLink::handleBlock(const QString &block)
 {
-    const QStringList records = splitBy(block, QLatin1Char('@'));
-    m_views.showRecords(records);
-    QString key, value;
-    for (const QString &record : records)
-        runRecord(block, record, key, value);
-    if (m_profile.loop == RecordLoop::RepeatForBareRecord)
-        m_views.appendFeed(block);
+    // A failure ends the handling of its block; the next block is handled as usual.
+    guarded([&] {
+        const QStringList records = splitBy(block, QLatin1Char('@'));
+        m_views.showRecords(records);
+        QString key, value;
+        for (const QString &record : records)
+            runRecord(block, record, key, value);
+        if (m_profile.loop == RecordLoop::RepeatForBareRecord)
+            m_views.appendFeed(block);
+    });
 }
 
 void FeedLink::runRecord(const QString &block, const QString &record, QString &key, QString &value)

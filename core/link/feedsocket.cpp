@@ -11,28 +11,43 @@ namespace zev {
 
 FeedSocket::FeedSocket(QObject *parent) : QTcpSocket(parent)
 {
-    m_connectWatchdog.setSingleShot(true);
-    m_connectWatchdog.setInterval(kConnectTimeoutMs);
-    connect(&m_connectWatchdog, &QTimer::timeout, this, [this] {
-        if (state() == HostLookupState || state() == ConnectingState)
-            abort(); // reported as an error by Qt, which re-arms the reconnect tick
-    });
-    connect(this, &QAbstractSocket::stateChanged, this, [this](SocketState s) {
-        if (s == HostLookupState || s == ConnectingState)
-            m_connectWatchdog.start();
-        else
-            m_connectWatchdog.stop();
-    });
+    m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    connect(&m_deadline, &QTimer::timeout, this, &FeedSocket::giveUp);
+    connect(this, &QAbstractSocket::stateChanged, this, &FeedSocket::onStateChanged);
     // Before any handler of the owner sees the connection.
     connect(this, &QAbstractSocket::connected, this, &FeedSocket::onConnected);
-    // The read buffer is drained at every notification; this only caps what a
-    // flood could pile up between two of them.
-    setReadBufferSize(4 * 1024 * 1024);
+    setReadBufferSize(kReadAhead);
 }
 
 FeedSocket::~FeedSocket()
 {
     closeSilently();
+}
+
+void FeedSocket::onStateChanged(SocketState state)
+{
+    if (state == HostLookupState || state == ConnectingState || state == ClosingState)
+        m_deadline.start();
+    else
+        m_deadline.stop();
+    // The owner's closing handler may still say goodbye on the duplicate;
+    // once the event is over it goes, farewell or not.
+    if (state == UnconnectedState)
+        QMetaObject::invokeMethod(this, [this] {
+            if (this->state() != ConnectedState && this->state() != ClosingState)
+                releaseDuplicate();
+        }, Qt::QueuedConnection);
+}
+
+void FeedSocket::giveUp()
+{
+    // Aborting reports nothing by itself: without the error the owner would
+    // never hear that the attempt is over.
+    abort();
+    setSocketError(SocketTimeoutError);
+    setErrorString(tr("Connection timed out"));
+    Q_EMIT errorOccurred(SocketTimeoutError);
 }
 
 void FeedSocket::onConnected()
@@ -45,6 +60,9 @@ void FeedSocket::onConnected()
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+    // Left to itself the system lets megabytes pile up unread, and all of it
+    // would have to play out before the console's next run shows.
+    setSocketOption(ReceiveBufferSizeSocketOption, kKernelReceiveBuffer);
     releaseDuplicate();
     m_duplicate = ::dup(fd);
 }
@@ -67,6 +85,7 @@ void FeedSocket::closeSilently()
     blockSignals(true);
     abort();
     blockSignals(false);
+    m_deadline.stop();
     releaseDuplicate();
 }
 
