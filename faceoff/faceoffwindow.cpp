@@ -76,8 +76,7 @@ FaceoffWindow::FaceoffWindow(TDM &dm, const Settings &settings) : MainWindow(fac
     ctl<Picture>("Image4")->setPicture(artwork::versusEmblem());
     ctl<Picture>("Image1")->setPicture(artwork::logoStrip());
 
-    tmrEsconde.setObjectName(QStringLiteral("tmrEsconde"));
-    tmrEsconde.setInterval(6000);
+    setUpTimer(tmrEsconde, this, "tmrEsconde", 6000);
     connect(&tmrEsconde, &QTimer::timeout, this, &FaceoffWindow::tmrEscondeTimer);
     connect(ctl<QPushButton>("btnAtualiza"), &QPushButton::clicked, this, &FaceoffWindow::btnAtualizaClick);
 }

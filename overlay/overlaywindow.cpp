@@ -60,12 +60,10 @@ OverlayWindow::OverlayWindow(const OverlayVariant &variant, TDM &dm, const Setti
     connect(background, &Picture::clicked, this, &OverlayWindow::imgFundoClick);
     connect(background, &Picture::doubleClicked, this, &OverlayWindow::imgFundoDblClick);
 
-    tmrIntervalo.setObjectName(QStringLiteral("tmrIntervalo"));
-    tmrIntervalo.setInterval(60000);
+    setUpTimer(tmrIntervalo, this, "tmrIntervalo", 60000);
     connect(&tmrIntervalo, &QTimer::timeout, this, &OverlayWindow::tmrIntervaloTimer);
     tmrIntervalo.start(); // until the set-up of the run screen stops it
-    tmrResult.setObjectName(QStringLiteral("tmrResult"));
-    tmrResult.setInterval(100);
+    setUpTimer(tmrResult, this, "tmrResult", 100);
     connect(&tmrResult, &QTimer::timeout, this, &OverlayWindow::tmrResultTimer);
 }
 

@@ -88,10 +88,29 @@ private Q_SLOTS:
         QCOMPARE(list.items(), (QStringList{"a:1", ""}));
     }
 
+    // The pattern stays; the separators are the locale's own, found in its short formats.
+    void clockCaption_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("caption");
+        const QDateTime morning(QDate(2024, 3, 5), QTime(9, 5, 59));
+        QTest::addRow("C: no separator in its date format, ours") << "C" << morning << "05/03/24 | 09:05";
+        QTest::addRow("Brazil") << "pt_BR" << morning << "05/03/24 | 09:05";
+        QTest::addRow("Brazil, afternoon") << "pt_BR" << QDateTime(QDate(2022, 4, 30), QTime(16, 47)) << "30/04/22 | 16:47";
+        QTest::addRow("Portugal") << "pt_PT" << morning << "05/03/24 | 09:05";
+        QTest::addRow("Germany: dotted date") << "de_DE" << morning << "05.03.24 | 09:05";
+        QTest::addRow("Finland: dotted date and time") << "fi_FI" << morning << "05.03.24 | 09.05";
+        QTest::addRow("Sweden: dashed date") << "sv_SE" << morning << "05-03-24 | 09:05";
+        QTest::addRow("Canadian French: quoted letter in the time, ours") << "fr_CA" << morning << "05-03-24 | 09:05";
+        QTest::addRow("Egypt: marks around the slash, Latin digits") << "ar_EG" << morning << "05/03/24 | 09:05";
+        QTest::addRow("year 2000") << "pt_BR" << QDateTime(QDate(2000, 12, 31), QTime(0, 0)) << "31/12/00 | 00:00";
+    }
     void clockCaption()
     {
-        QCOMPARE(zev::clockCaption(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 59))), "05/03/24 | 09:05");
-        QCOMPARE(zev::clockCaption(QDateTime(QDate(2022, 4, 30), QTime(16, 47))), "30/04/22 | 16:47");
+        QFETCH(QString, locale);
+        QFETCH(QDateTime, now);
+        QTEST(zev::clockCaption(now, locale == "C" ? QLocale::c() : QLocale(locale)), "caption");
     }
 
     // Automatic size keeps the left edge, or the right edge when right-aligned.
@@ -118,6 +137,22 @@ private Q_SLOTS:
         auto *fixed = control<Label>(&panel, "fixed");
         fixed->setText("A NAME FAR TOO LONG FOR THE BOX");
         QCOMPARE(fixed->geometry(), QRect(11, 11, 80, 25));
+    }
+
+    // Another font refits an automatic size, keeping the anchor edge.
+    void labelRefitsToItsFont()
+    {
+        QWidget panel;
+        static constexpr ControlSpec controls[] = {
+            {.name = "total", .kind = Kind::Label, .geometry = {77, 77, 60, 20}, .text = "TOTAL", .fontPx = 13,
+             .align = Align::Right, .autoSize = true},
+        };
+        buildForm(&panel, controls);
+        auto *total = control<Label>(&panel, "total");
+        const int narrow = total->width();
+        total->setFont(onAirFont(26, true));
+        QVERIFY(total->width() > narrow);
+        QCOMPARE(total->geometry().right(), 136);
     }
 
     void ampersandsAndPlainText()

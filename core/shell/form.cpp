@@ -39,6 +39,13 @@ static QWidget *create(const ControlSpec &row, QWidget *parent)
     return nullptr;
 }
 
+static void drawTextUnsmoothed(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+    widget->setFont(font);
+}
+
 static bool isWindowed(Kind kind)
 {
     return kind != Kind::Label && kind != Kind::Picture;
@@ -54,6 +61,8 @@ void buildForm(QWidget *root, std::span<const ControlSpec> controls)
         if (row.kind != Kind::Label)
             widget->setGeometry(row.geometry);
         widget->setVisible(row.visible);
+        if (row.onKeyColour)
+            drawTextUnsmoothed(widget);
         if (isWindowed(row.kind))
             windowed.append(widget);
     }

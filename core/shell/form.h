@@ -22,6 +22,9 @@ struct ControlSpec
     QRect geometry;
     const char *text = "";         // design text (label, memo first line, caption)
     bool visible = true;
+    // Text drawn straight on the key colour is not smoothed: every pixel is the
+    // key colour or the text's own, so the keyer leaves no pink fringe.
+    bool onKeyColour = false;
     // Labels
     int fontPx = 0;                // 0: the window's default font
     bool bold = false;

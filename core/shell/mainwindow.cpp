@@ -4,9 +4,37 @@
 
 namespace zev {
 
-QString clockCaption(const QDateTime &now)
+// The first punctuation mark of a locale's short format, outside quoted text:
+// the separator the system writes there. A format without one keeps ours.
+static QChar separatorOf(const QString &format, QChar fallback)
 {
-    return now.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral(" | ") + now.toString(QStringLiteral("hh:mm"));
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c.isPunct())
+            return c;
+    }
+    return fallback;
+}
+
+QString clockCaption(const QDateTime &now, const QLocale &locale)
+{
+    const QChar date = separatorOf(locale.dateFormat(QLocale::ShortFormat), u'/');
+    const QChar time = separatorOf(locale.timeFormat(QLocale::ShortFormat), u':');
+    const auto two = [](int number) { return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); };
+    const QDate day = now.date();
+    const QTime clock = now.time();
+    return two(day.day()) + date + two(day.month()) + date + two(day.year() % 100) + QStringLiteral(" | ")
+        + two(clock.hour()) + time + two(clock.minute());
+}
+
+void setUpTimer(QTimer &timer, QWidget *window, const char *name, int intervalMs)
+{
+    timer.setParent(window); // a member of the window: it goes before its parent does
+    timer.setObjectName(QString::fromLatin1(name));
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(intervalMs);
 }
 
 QWidget *MainWindow::buildClientArea(const WindowProfile &profile)
@@ -38,9 +66,8 @@ MainWindow::MainWindow(const WindowProfile &profile, TDM &dm_, const Settings &s
 {
     qryDadosPilotoA.setParam(QStringLiteral("CODIGO"), 0);
     qryDadosPilotoB.setParam(QStringLiteral("CODIGO"), 0);
-    tmrHora.setObjectName(QStringLiteral("tmrHora"));
+    setUpTimer(tmrHora, this, "tmrHora", 1000);
     if (profile.clock) {
-        tmrHora.setInterval(1000);
         connect(&tmrHora, &QTimer::timeout, this, &MainWindow::tmrHoraTimer);
         tmrHora.start();
     }

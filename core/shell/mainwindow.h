@@ -5,6 +5,7 @@
 #include "form.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -63,7 +64,13 @@ private:
     QWidget *buildClientArea(const WindowProfile &profile);
 };
 
-// "dd/mm/yy | hh:MM" of the clock.
-QString clockCaption(const QDateTime &now);
+// An on-air timer of a window: among the window's children under its name, and
+// precise, since Qt's coarse default may be 5 % off (cards hidden after 5.7 s,
+// the pages starting after 57 s).
+void setUpTimer(QTimer &timer, QWidget *window, const char *name, int intervalMs);
+
+// "dd/mm/yy | hh:MM" of the clock, "/" and ":" standing for the locale's date
+// and time separators.
+QString clockCaption(const QDateTime &now, const QLocale &locale = QLocale::system());
 
 } // namespace zev

@@ -48,6 +48,14 @@ void Label::fitToText()
     setGeometry(left, y(), size.width(), size.height());
 }
 
+// Another font, or the same without smoothing, may take another width.
+void Label::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+    QWidget::changeEvent(event);
+}
+
 void Label::paintEvent(QPaintEvent *)
 {
     if (m_text.isEmpty())

@@ -21,6 +21,13 @@ constexpr ControlSpec hidden(ControlSpec control)
     return control;
 }
 
+// Text that lies on the key colour, not on artwork: drawn without smoothing.
+constexpr ControlSpec onKeyColour(ControlSpec control)
+{
+    control.onKeyColour = true;
+    return control;
+}
+
 // Lines of the lane panels: 13 px, growing to the right.
 constexpr ControlSpec laneLine(const char *name, QRect box, const char *sample)
 {
@@ -49,10 +56,11 @@ constexpr ControlSpec panel(const char *name, QRect box, bool visible)
     return {.name = name, .kind = Kind::Panel, .geometry = box, .visible = visible};
 }
 
+// It lies on the key colour in every layout.
 constexpr ControlSpec cameraSideBox(QPoint place)
 {
     return {.name = "ckCameraPos", .kind = Kind::CheckBox, .geometry = {place, QSize(244, 19)},
-            .text = "Camera Pos-Pinherinho "};
+            .text = "Camera Pos-Pinherinho ", .onKeyColour = true};
 }
 
 // The two cover panels of the times; they go up and down with the operator's choice.

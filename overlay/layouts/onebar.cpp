@@ -23,6 +23,17 @@ constexpr ControlSpec categoryCell(const char *name, QRect box)
     return label(name, box, 13, false, Align::Center, false, "CATEGORIA", kNearWhite);
 }
 
+// Below the bar, on the key colour.
+constexpr ControlSpec keyLine(const char *name, QRect box, const char *sample)
+{
+    return onKeyColour(laneLine(name, box, sample));
+}
+
+constexpr ControlSpec keyCaption(const char *name, QRect box, const char *text)
+{
+    return onKeyColour(timeCaption(name, box, text));
+}
+
 constexpr QRect kLampBoxA(190, 26, 32, 32);
 constexpr QRect kLampBoxB(190, 62, 32, 32);
 
@@ -41,7 +52,7 @@ constexpr ControlSpec kBarDisplay[] = {
     lamp("imgStageB", kLampBoxB),
     lamp("imgStartB", kLampBoxB),
     lamp("imgDesclaB", kLampBoxB),
-    hidden(laneLine("lblVeiculoA", QRect(226, 144, 43, 16), "#000 | VEICULO")),
+    hidden(keyLine("lblVeiculoA", QRect(226, 144, 43, 16), "#000 | VEICULO")),
     categoryCell("lblCategA", QRect(523, 34, 161, 16)),
     cellText("lblReaA", QRect(725, 32, 60, 20), "00.000", kWhite),
     cellText("lblReaB", QRect(725, 69, 60, 20), "00.000", kWhite),
@@ -50,7 +61,7 @@ constexpr ControlSpec kBarDisplay[] = {
     cellText("lblTPistaB", QRect(1102, 69, 60, 20), "00.000"),
     cellText("lblVelB", QRect(1228, 69, 60, 20), "000.0"),
     cellText("lblPilotoB", QRect(227, 66, 290, 26), "PILOTO B (APELIDO)"),
-    laneLine("lblVeiculoB", QRect(930, 117, 130, 16), "#000 | VEICULO"),
+    keyLine("lblVeiculoB", QRect(930, 117, 130, 16), "#000 | VEICULO"),
     categoryCell("lblCategB", QRect(523, 71, 161, 16)),
     cellText("lblPilotoA", QRect(227, 31, 290, 22), "PILOTO A (APELIDO)"),
     lamp("imgDesclaA", kLampBoxA),
@@ -66,22 +77,22 @@ constexpr ControlSpec kBarDisplay[] = {
     cellText("lblTPistaA", QRect(1102, 32, 60, 20), "00.000"),
     cellText("lbl100A", QRect(975, 32, 60, 20), "00.000"),
     cellText("lbl60A", QRect(851, 32, 60, 20), "00.000"),
-    timeCaption("lblERT", QRect(19, 120, 26, 18), "R.T."),
-    timeCaption("lblE60Pes", QRect(19, 141, 47, 18), "60 PES"),
-    timeCaption("lblEParc02", QRect(19, 162, 40, 18), "100M"),
-    timeCaption("lblEPista", QRect(19, 183, 40, 18), "201M"),
-    timeCaption("lblEkm", QRect(19, 204, 39, 18), "KM/H"),
-    timeCaption("lblEFim", QRect(19, 225, 46, 18), "TOTAL"),
-    timeCaption("lblDRT", QRect(1296, 129, 16, 18), "RT"),
-    timeCaption("lblD60pes", QRect(1265, 150, 47, 18), "60 PES"),
-    timeCaption("lblDParc02", QRect(1272, 171, 40, 18), "100M"),
-    timeCaption("lblDPista", QRect(1272, 192, 40, 18), "201M"),
-    timeCaption("lblDKm", QRect(1273, 213, 39, 18), "KM/H"),
-    timeCaption("lblDFim", QRect(1266, 234, 46, 18), "TOTAL"),
+    keyCaption("lblERT", QRect(19, 120, 26, 18), "R.T."),
+    keyCaption("lblE60Pes", QRect(19, 141, 47, 18), "60 PES"),
+    keyCaption("lblEParc02", QRect(19, 162, 40, 18), "100M"),
+    keyCaption("lblEPista", QRect(19, 183, 40, 18), "201M"),
+    keyCaption("lblEkm", QRect(19, 204, 39, 18), "KM/H"),
+    keyCaption("lblEFim", QRect(19, 225, 46, 18), "TOTAL"),
+    keyCaption("lblDRT", QRect(1296, 129, 16, 18), "RT"),
+    keyCaption("lblD60pes", QRect(1265, 150, 47, 18), "60 PES"),
+    keyCaption("lblDParc02", QRect(1272, 171, 40, 18), "100M"),
+    keyCaption("lblDPista", QRect(1272, 192, 40, 18), "201M"),
+    keyCaption("lblDKm", QRect(1273, 213, 39, 18), "KM/H"),
+    keyCaption("lblDFim", QRect(1266, 234, 46, 18), "TOTAL"),
     label("lblHora", QRect(35, 74, 97, 15), 12, false, Align::Center, true, "00/00/00 | 00:00"),
     // Their design texts never go on air: no feed key writes them.
-    laneLine("lblNumA", QRect(228, 130, 32, 16), ""),
-    laneLine("lblBatA", QRect(206, 130, 16, 16), ""),
+    keyLine("lblNumA", QRect(228, 130, 32, 16), ""),
+    keyLine("lblBatA", QRect(206, 130, 16, 16), ""),
     cellText("lblTTotalB", QRect(1354, 69, 60, 20), "00.000"),
     cellText("lblStatusA", QRect(1448, 32, 125, 20), "STATUS"),
     cellText("lblStatusB", QRect(1451, 69, 118, 20), "STATUS"),
