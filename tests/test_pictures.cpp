@@ -1,6 +1,7 @@
 // Pictures taken from the database: written into the photo folder and read
 // back by extension. Names and bytes come from outside and are not trusted.
 #include "failure.h"
+#include "failurehub.h"
 #include "noisephoto.h"
 #include "picturefiles.h"
 #include "testmain.h"
@@ -52,6 +53,10 @@ private Q_SLOTS:
         QTest::addRow("backslash") << "sub\\escape.jpg";
         QTest::addRow("slash") << "sub/escape.jpg";
         QTest::addRow("empty: the folder itself") << "";
+        QTest::addRow("dot: the folder itself") << ".";
+        QTest::addRow("dot dot") << "..";
+        QTest::addRow("parent folder, backslash") << "..\\escape.jpg";
+        QTest::addRow("drive, lower case") << "c:escape.jpg";
     }
     void hostileNamesNeverLeaveTheFolder()
     {
@@ -63,6 +68,69 @@ private Q_SLOTS:
             QVERIFY2(failure.message().startsWith("Cannot create file \""), qPrintable(failure.message()));
         }
         QVERIFY(!QFile::exists(folder.path() + "/../escape.jpg"));
+    }
+
+    void ordinaryNamesStayAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("two dots inside") << "ana..jpg";
+        QTest::addRow("leading dots") << "..ana.jpg";
+        QTest::addRow("three dots") << "a...b.jpg";
+        QTest::addRow("hidden") << ".ana.jpg";
+        QTest::addRow("colon, not a drive") << "12:ana.jpg";
+        QTest::addRow("blanks and accents") << "são joão.jpg";
+    }
+    // Written and read back under exactly that name, inside the folder.
+    void ordinaryNamesStayAsTheyAre()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir parent;
+        const QString photos = photoFolderIn(parent.path());
+        writePictureFile(photos, name, encoded("jpeg"));
+        QCOMPARE(QDir(photos).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"fotopilotos"});
+        QCOMPARE(loadPictureFromFolder(photos, name).size(), QSize(8, 6));
+    }
+
+    void folderThatCannotBeCreated_data()
+    {
+        QTest::addColumn<QString>("inTheWay"); // a file where a folder should be; empty: none
+        QTest::addColumn<QString>("reason");   // empty: the folder is there afterwards
+        QTest::addRow("missing: created") << "" << "";
+        QTest::addRow("a file named fotopilotos") << "fotopilotos" << "Not a directory";
+        QTest::addRow("the program folder is a file") << "program" << "Not a directory";
+    }
+    // A folder that cannot be created is one line that names it; the folder
+    // stays what the photos are written into, so that they fail as before.
+    void folderThatCannotBeCreated()
+    {
+        QFETCH(QString, inTheWay);
+        QFETCH(QString, reason);
+        QTemporaryDir parent;
+        if (!inTheWay.isEmpty())
+            QVERIFY(QFile(parent.filePath(inTheWay)).open(QIODevice::WriteOnly));
+        QStringList reported;
+        installFailureHandler([&](const QString &message) { reported << message; });
+        const QString program = parent.filePath("program");
+        if (inTheWay != "program")
+            QVERIFY(QDir().mkpath(program));
+        const QString photos = photoFolderIn(inTheWay == "fotopilotos" ? parent.path() : program);
+        photoFolderIn(QFileInfo(photos).path()); // a second clearing: nothing new when it is there
+        installFailureHandler({});
+        QCOMPARE(QFileInfo(photos).fileName(), "fotopilotos");
+        if (reason.isEmpty()) {
+            QCOMPARE(reported, QStringList());
+            QVERIFY(QFileInfo(photos).isDir());
+        } else {
+            const QString line = QStringLiteral("Cannot create folder \"%1\". %2").arg(QDir::toNativeSeparators(photos), reason);
+            QCOMPARE(reported, QStringList(2, line));
+            try {
+                writePictureFile(photos, "ana.jpg", encoded("jpeg"));
+                QFAIL("a photo written into a folder that is not there");
+            } catch (const Failure &f) {
+                QVERIFY2(f.message().startsWith("Cannot create file \""), qPrintable(f.message()));
+            }
+        }
     }
 
     void readByExtension_data()

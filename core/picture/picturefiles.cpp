@@ -1,5 +1,6 @@
 #include "picturefiles.h"
 #include "failure.h"
+#include "failurehub.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -7,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <filesystem>
 
 namespace zev {
 
@@ -32,18 +35,32 @@ constexpr PictureType kTypes[] = {
     {"png", "png", "PNG image is not valid"},
 };
 
+// Only these lead out of the folder: "." and ".." themselves, a separator, a
+// drive ("C:...") or an absolute path. Dots inside a name ("ana..jpg") are
+// just part of it.
 bool escapesFolder(const QString &name)
 {
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."))
-        || (name.size() >= 2 && name.at(1) == QLatin1Char(':')) || QDir::isAbsolutePath(name);
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    return name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(drive) || QDir::isAbsolutePath(name);
 }
 
 } // namespace
 
 QString photoFolder()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/fotopilotos");
-    QDir().mkpath(folder);
+    return photoFolderIn(QCoreApplication::applicationDirPath());
+}
+
+QString photoFolderIn(const QString &programFolder)
+{
+    const QString folder = programFolder + QStringLiteral("/fotopilotos");
+    // Qt's mkpath does not say why it failed; the crew needs to know.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
+    if (error)
+        reportFailure(QStringLiteral("Cannot create folder \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message())));
     return folder;
 }
 

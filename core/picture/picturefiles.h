@@ -5,13 +5,17 @@
 
 namespace zev {
 
-// The folder "fotopilotos" beside the program, created when missing. A
-// folder that cannot be created is not reported here: the first write fails.
+// The folder "fotopilotos" beside the program, created when missing. A folder
+// that cannot be created is reported to mLog ("Cannot create folder ...") and
+// its path returned all the same: a clearing without photos goes on, and the
+// first photo written into it fails.
 QString photoFolder();
+QString photoFolderIn(const QString &programFolder);
 
-// Writes database bytes to `folder`/`fileName`. A name that would reach
-// outside the folder (absolute, a drive, a separator, "..") fails like any
-// file that cannot be created: "Cannot create file "<path>". <reason>".
+// Writes database bytes to `folder`/`fileName`, whole: a reader of the same
+// file meanwhile sees the old or the new bytes. A name that would reach
+// outside the folder ("." or "..", a separator, a drive, absolute) fails like
+// any file that cannot be created: "Cannot create file "<path>". <reason>".
 QString writePictureFile(const QString &folder, const QString &fileName, const QByteArray &bytes);
 
 // Reads a picture by its extension (bmp, ico, wmf, emf, jpg, jpeg, png, in
