@@ -5,6 +5,7 @@
 #include "noisephoto.h"
 #include "picturefiles.h"
 #include "testmain.h"
+#include "widgets.h"
 
 #include <QBuffer>
 #include <QMutex>
@@ -34,6 +35,28 @@ QByteArray hugeBitmapHeader()
     bmp.replace(18, 4, QByteArray(huge, 4));
     bmp.replace(22, 4, QByteArray(huge, 4));
     return bmp;
+}
+
+// A logo made by ImageMagick (fixtures/pictures/make.sh): an orange plate on
+// white, with white bars inside the plate.
+QImage logo(const QString &file)
+{
+    return loadPictureFile(QFINDTESTDATA("fixtures/pictures/" + file));
+}
+constexpr QRgb kPlate = qRgb(0xE6, 0x78, 0x14);
+const QRect kPlateBox(8, 8, 48, 32);
+
+// A transparent picture control over the key colour, as the mixer gets it.
+QImage onKeyColour(const QImage &picture, QSize box, Fit fit)
+{
+    Panel back;
+    back.resize(box);
+    Picture control(&back);
+    control.setGeometry(back.rect());
+    control.setFit(fit);
+    control.setTransparent(true);
+    control.setPicture(picture);
+    return back.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -222,6 +245,70 @@ private Q_SLOTS:
         QVERIFY(other->wait(120'000));
         QCOMPARE(failures, QStringList());
         QCOMPARE(loads, 24);
+    }
+
+    void ownTransparencyByKind_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("keyed");
+        QTest::addRow("bmp") << "logo.bmp" << true;
+        QTest::addRow("bmp with a palette") << "logo-palette.bmp" << true;
+        QTest::addRow("jpg") << "logo.jpg" << false;
+        QTest::addRow("png") << "logo.png" << false;
+        QTest::addRow("png with transparency of its own") << "logo-alpha.png" << false;
+        QTest::addRow("ico") << "logo.ico" << false;
+    }
+    // Drawn transparent, only a bitmap leaves out its bottom-left colour, the
+    // white bars inside the plate too; the other kinds are drawn as they are,
+    // the key colour showing only where they are transparent themselves.
+    void ownTransparencyByKind()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, keyed);
+        const QImage loaded = logo(file);
+        const QImage shot = onKeyColour(loaded, loaded.size(), Fit::OwnSize);
+        const QImage picture = loaded.convertToFormat(QImage::Format_ARGB32);
+        const QRgb bottomLeft = picture.pixel(0, picture.height() - 1);
+        int wrong = 0, keyInsideThePlate = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb own = picture.pixel(x, y);
+                const bool leftOut = qAlpha(own) == 0 || (keyed && own == bottomLeft);
+                wrong += shot.pixel(x, y) != (leftOut ? kKeyColour : own);
+                keyInsideThePlate += kPlateBox.contains(x, y) && shot.pixel(x, y) == kKeyColour;
+            }
+        QCOMPARE(wrong, 0);
+        QCOMPARE(keyInsideThePlate > 0, keyed);
+    }
+
+    void scaledBitmapHasAHardEdge_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("stretch");
+        QTest::addRow("stretched up, as the event logo") << QSize(200, 200) << true;
+        QTest::addRow("stretched down") << QSize(41, 41) << true;
+        QTest::addRow("shrunk") << QSize(50, 30) << false;
+    }
+    // Every pixel the mixer gets from a scaled bitmap is the key colour or a
+    // colour of the picture: no blend with the left-out white or with the key
+    // colour rims the plate or its bars.
+    void scaledBitmapHasAHardEdge()
+    {
+        QFETCH(QSize, box);
+        QFETCH(bool, stretch);
+        const QImage picture = logo("logo.bmp");
+        const QImage shot = onKeyColour(picture, box, stretch ? Fit::Stretch : Fit::Shrink);
+        int plate = 0, stray = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                plate += shot.pixel(x, y) == kPlate;
+                stray += shot.pixel(x, y) != kPlate && shot.pixel(x, y) != kKeyColour;
+            }
+        QCOMPARE(stray, 0);
+        // The plate less its bars, at the drawn scale.
+        const qreal scale = qreal(picture.size().scaled(box, Qt::KeepAspectRatio).width()) / picture.width();
+        const qreal expected = (kPlateBox.width() * kPlateBox.height() - 8 * 16 - 2 * 20 * 6) * scale * scale;
+        QVERIFY2(qAbs(plate - expected) < expected * 0.1, qPrintable(QStringLiteral("%1 plate pixels, %2 expected").arg(plate).arg(expected)));
     }
 
     void missingFile()

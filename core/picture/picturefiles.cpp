@@ -80,6 +80,22 @@ QString writePictureFile(const QString &folder, const QString &fileName, const Q
     return path;
 }
 
+// A picture read from a file keeps the kind of its file, so that only bitmaps
+// are drawn transparent on their bottom-left colour.
+const QString kKindKey = QStringLiteral("zev-picture-kind");
+
+static QImage withKind(QImage image, const PictureType &type)
+{
+    image.setText(kKindKey, QString::fromLatin1(type.extension));
+    return image;
+}
+
+bool isBitmap(const QImage &picture)
+{
+    const QString kind = picture.text(kKindKey);
+    return kind.isEmpty() || kind == QLatin1String("bmp");
+}
+
 static const PictureType &pictureType(const QString &extension)
 {
     for (const PictureType &candidate : kTypes)
@@ -110,7 +126,7 @@ QImage loadPictureFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    return decode(file, type);
+    return withKind(decode(file, type), type);
 }
 
 QImage loadPictureFromFolder(const QString &folder, const QString &fileName)
@@ -127,7 +143,7 @@ QImage decodePicture(const QByteArray &bytes, const QString &extension)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, type);
+    return withKind(decode(buffer, type), type);
 }
 
 } // namespace zev

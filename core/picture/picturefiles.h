@@ -30,4 +30,10 @@ QImage loadPictureFromFolder(const QString &folder, const QString &fileName);
 // The decoding step of loadPictureFile, for bytes already in hand.
 QImage decodePicture(const QByteArray &bytes, const QString &extension);
 
+// Whether a picture is a bitmap, the one kind drawn transparent on its
+// bottom-left colour: read from a "bmp" file, or painted in memory (the
+// program's own artwork, design-time bitmaps). Pictures read by the functions
+// above carry the kind of their file.
+bool isBitmap(const QImage &picture);
+
 } // namespace zev

@@ -1,4 +1,5 @@
 #include "widgets.h"
+#include "picturefiles.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -70,8 +71,6 @@ Picture::Picture(QWidget *parent) : QWidget(parent) {}
 
 static QImage colourKeyed(const QImage &source)
 {
-    if (source.isNull() || source.hasAlphaChannel())
-        return source;
     QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = keyed.pixel(0, keyed.height() - 1) | 0xFF000000u;
     for (int y = 0; y < keyed.height(); ++y) {
@@ -83,10 +82,28 @@ static QImage colourKeyed(const QImage &source)
     return keyed;
 }
 
+// Scaled from the drawn pixels alone: each pixel on screen takes the mean
+// colour of the picture's drawn pixels under it, and is drawn when they cover
+// at least half of it. Nothing blends with the left-out colour or with the
+// key colour behind, so no rim of either fringes the edge.
+static QImage scaledKeyed(const QImage &keyed, QSize size)
+{
+    QImage scaled = keyed.convertToFormat(QImage::Format_RGBA64_Premultiplied)
+                        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGBA64);
+    for (int y = 0; y < scaled.height(); ++y) {
+        auto *line = reinterpret_cast<QRgba64 *>(scaled.scanLine(y));
+        for (int x = 0; x < scaled.width(); ++x)
+            line[x].setAlpha(line[x].alpha() >= 0x8000 ? 0xFFFF : 0);
+    }
+    return scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 void Picture::setPicture(const QImage &image)
 {
     m_source = image;
-    m_image = m_transparent ? colourKeyed(image) : image;
+    m_keyed = m_transparent && !image.isNull() && isBitmap(image) && !image.hasAlphaChannel();
+    m_image = m_keyed ? colourKeyed(image) : image;
     m_scaled = QImage();
     if (m_fit == Fit::AutoSize && !m_image.isNull())
         resize(m_image.size());
@@ -121,7 +138,8 @@ void Picture::paintEvent(QPaintEvent *)
         return;
     }
     if (m_scaled.size() != target.size())
-        m_scaled = m_image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled = m_keyed ? scaledKeyed(m_image, target.size())
+                           : m_image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter(this).drawImage(target.topLeft(), m_scaled);
 }
 

@@ -49,8 +49,9 @@ enum class Fit {
     Stretch,  // scaled up or down to fit, centred
 };
 
-// A picture control. Drawn transparent, an opaque picture leaves out every
-// pixel of its bottom-left pixel's colour; pictures with their own alpha keep it.
+// A picture control. Drawn transparent, an opaque bitmap (isBitmap) leaves out
+// every pixel of its bottom-left pixel's colour, scaled or not; every other
+// kind, and a bitmap with an alpha channel, keeps its own transparency.
 class Picture : public QWidget
 {
     Q_OBJECT
@@ -77,10 +78,11 @@ private:
     QRect targetRect() const;
 
     QImage m_source;
-    QImage m_image;  // as drawn: colour-keyed when transparent
+    QImage m_image;  // as drawn: without its bottom-left colour when keyed
     QImage m_scaled; // cache for the current target size
     Fit m_fit = Fit::OwnSize;
     bool m_transparent = false;
+    bool m_keyed = false; // drawn transparent, and an opaque bitmap
 };
 
 // A panel: no bevel, no caption, an opaque fill in the key colour.
