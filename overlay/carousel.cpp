@@ -2,6 +2,8 @@
 // of the open event's categories, each with its ten best valid times.
 #include "overlaywindow.h"
 
+#include <QScopeGuard>
+
 namespace zev {
 
 namespace {
@@ -41,6 +43,10 @@ void OverlayWindow::tmrResultTimer()
 {
     tmrResult.setInterval(kPageMs);
     tmrResult.stop();
+    // Started again however the tick ends: a page that the database could not
+    // give is asked for again a page later, so the pages come back by
+    // themselves once a database that stopped answering answers again.
+    const auto startAgain = qScopeGuard([this] { tmrResult.start(); });
     // A step past the last category stays on it once more before wrapping.
     if (dm.qryCateg.eof())
         dm.qryCateg.first();
@@ -60,7 +66,6 @@ void OverlayWindow::tmrResultTimer()
                 classification.next(); // each move reads its row's vehicle
         }
     }
-    tmrResult.start();
 }
 
 void OverlayWindow::showPageRow(int row, const QString &placa, const QString &piloto, double best)

@@ -2,7 +2,8 @@
 // A MariaDB server of a suite's own (scripts/mariadb.sh), for faults that
 // would disturb the suites sharing the test server: it can be stopped and
 // started again on the same port with the same data, as a console's server
-// comes back after its PC restarts.
+// comes back after its PC restarts, or paused and resumed, as a server that
+// hangs for a while.
 //
 //     DatabaseServer server;
 //     QVERIFY2(server.start(), qPrintable(server.errorString()));
@@ -23,6 +24,8 @@ public:
     DatabaseServer() { m_parent.setAutoRemove(true); }
     ~DatabaseServer()
     {
+        if (m_paused)
+            resume(); // a stopped process would not see the end the script asks for
         if (!m_folder.isEmpty())
             runScript(QStringLiteral("stop"));
     }
@@ -72,6 +75,19 @@ public:
             || fail(QStringLiteral("the server did not answer again"));
     }
 
+    // The server hangs as on a frozen machine: its connections stay open and
+    // take requests, and nothing answers until it is resumed.
+    bool pause()
+    {
+        m_paused = sendSignal(SIGSTOP);
+        return m_paused;
+    }
+    bool resume()
+    {
+        m_paused = false;
+        return sendSignal(SIGCONT);
+    }
+
     quint16 port() const { return m_port; }
     QString errorString() const { return m_error; }
 
@@ -104,6 +120,12 @@ private:
         return words;
     }
 
+    bool sendSignal(int number)
+    {
+        const qint64 server = pid();
+        return (server > 0 && ::kill(pid_t(server), number) == 0) || fail(QStringLiteral("no server to signal"));
+    }
+
     bool fail(const QString &why)
     {
         m_error = why;
@@ -115,4 +137,5 @@ private:
     quint16 m_port = 0;
     QStringList m_commandLine;
     QString m_error;
+    bool m_paused = false;
 };
