@@ -6,7 +6,8 @@
 #   scripts/demo.sh [options] [race-script]
 #     --program NAME   start NAME instead of tempos-tv (repeatable): tempos-tv,
 #                      tempos-tv-v3, class-tv, tela-lista
-#     --all            start all four programs
+#     --all            start all four programs, laid out side by side (with --xvfb on a
+#                      display big enough for all four: 3440 x 1120)
 #     --speed F        play the race day F times as fast
 #     --xvfb           start a virtual display of its own (Xvfb) and show the programs there
 #     --no-setup       skip scripts/setup.sh (packages and build are already there)
@@ -16,15 +17,20 @@
 #
 # Ctrl-C (or SIGTERM) ends everything it started and leaves nothing running. The programs
 # wait 5 s for discovery before their windows appear; that is how they start on air too.
+# One program opens centred, as on air; several are placed apart (ZEV_WINDOW_POSITION).
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 readonly ALL_PROGRAMS=(tempos-tv tempos-tv-v3 class-tv tela-lista)
+# Top-left corners when several run at once: the overlays on the left, the run overlay with the
+# narrow classification screen beside it above the bar, the face-off screen on the right.
+declare -A PLACE=([tempos-tv]=0,0 [class-tv]=1330,0 [tempos-tv-v3]=0,561 [tela-lista]=1639,0)
+readonly LAYOUT_SCREEN=3440x1120 SINGLE_SCREEN=1920x1080
 
 say() { echo "demo.sh: $*" >&2; }
 die() { say "$*"; exit 1; }
-usage() { sed -n '2,19s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+usage() { sed -n '2,21s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
 original_args=("$@")
 programs=()
@@ -84,7 +90,7 @@ start_xvfb() {
     while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
     # A session of its own, so that a Ctrl-C reaches the simulator first and the display
     # stays until the programs on it have ended.
-    setsid Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    setsid Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
     started+=($!)
     local i
     for i in $(seq 100); do
@@ -95,13 +101,19 @@ start_xvfb() {
     export DISPLAY=":$n"
     say "virtual display $DISPLAY (Xvfb pid ${started[-1]}); screenshot: import -display $DISPLAY -window root screen.png"
 }
-[[ $xvfb == yes ]] && start_xvfb
+laid_out=no
+((${#programs[@]} > 1)) && laid_out=yes
+if [[ $xvfb == yes ]]; then
+    if [[ $laid_out == yes ]]; then start_xvfb "$LAYOUT_SCREEN"; else start_xvfb "$SINGLE_SCREEN"; fi
+fi
 
 export ZEV_DISCOVERY_ADDRESS=127.0.0.1
 discovery_port=${ZEV_DISCOVERY_PORT:-3334}
 feed_port=${ZEV_FEED_PORT:-3335}
 run=()
-for p in "${programs[@]}"; do run+=(--run "$build/bin/$p"); done
+for p in "${programs[@]}"; do
+    if [[ $laid_out == yes ]]; then run+=(--run "$build/bin/$p@${PLACE[$p]}"); else run+=(--run "$build/bin/$p"); fi
+done
 
 "$build/bin/console-sim" --demo --address 127.0.0.1 --discovery-port "$discovery_port" --feed-port "$feed_port" \
     "${run[@]}" "${sim_args[@]}" &

@@ -154,9 +154,9 @@ private Q_SLOTS:
         });
 
         MappedWindow window;
-        QTest::qWaitFor([&] { return (window = findWindow(display, title)).viewable || screen.state() != QProcess::Running; },
-                        30000);
-        QVERIFY2(window.viewable, "the window was never mapped");
+        const bool ended = QTest::qWaitFor(
+            [&] { return (window = findWindow(display, title)).viewable || screen.state() != QProcess::Running; }, 30000);
+        QVERIFY2(ended && window.viewable, "the window was never mapped");
         QCOMPARE(window.geometry.topLeft(), topLeft);
 
         QList<QImage> grabs;

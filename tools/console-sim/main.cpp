@@ -102,7 +102,7 @@ Options parseOptions(const QCoreApplication& app)
         {"speed", "Pauses last 1/factor as long: 2 plays twice as fast (1).", "factor", "1"},
         {"check", "Only read the script and report its errors."},
         {"demo", "Start a private database with the sample event."},
-        {"run", "Start this program beside the console (repeatable).", "program"},
+        {"run", "Start this program beside the console (repeatable); PROGRAM@X,Y places its window at X,Y.", "program"},
         {"record", "Record mode: write what a console sends to this file (- for stdout).", "file"},
         {"greeting", "Record mode: the greeting sent on connecting (TVTempos:Conectado).", "text", "TVTempos:Conectado"},
     });

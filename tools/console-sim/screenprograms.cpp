@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -25,11 +26,19 @@ ScreenPrograms::~ScreenPrograms()
     stopAll();
 }
 
-void ScreenPrograms::start(const QString& program)
+void ScreenPrograms::start(const QString& run)
 {
+    // "PROGRAM@X,Y" places the program's window at X,Y, so that a demo can show several side by side.
+    static const QRegularExpression placed(QStringLiteral("^(.+)@(-?\\d+,-?\\d+)$"));
+    const QRegularExpressionMatch match = placed.match(run);
+    const QString program = match.hasMatch() ? match.captured(1) : run;
+    QProcessEnvironment environment = m_environment;
+    if (match.hasMatch())
+        environment.insert(QStringLiteral("ZEV_WINDOW_POSITION"), match.captured(2));
+
     auto* process = new QProcess(this);
     const QString name = QFileInfo(program).fileName();
-    process->setProcessEnvironment(m_environment);
+    process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     // Should this tool die without tidying up, its programs go with it.
     process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });

@@ -15,7 +15,7 @@ public:
     explicit ScreenPrograms(const QProcessEnvironment& environment, QObject* parent = nullptr);
     ~ScreenPrograms() override;
 
-    void start(const QString& program);
+    void start(const QString& run); // PROGRAM, or PROGRAM@X,Y to place its window
     void stopAll();
 
 private:
