@@ -8,6 +8,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(
     cmake g++ qt6-base-dev libqt6sql6-mysql
+    qt6-svg-dev libwmf-dev libemf2svg-dev libuemf-dev fonts-urw-base35
     mariadb-server mariadb-client
     fonts-beteckna
     xvfb xauth imagemagick x11-utils

@@ -1,6 +1,7 @@
 #include "picturefiles.h"
 #include "failure.h"
 #include "failurehub.h"
+#include "metafile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ constexpr int kDecodeLimitMb = 128;
 struct PictureType
 {
     const char *extension;
-    const char *format;   // Qt image format, empty when none can read it
+    const char *format;   // Qt image format, empty for the metafiles (drawn by metafile.h)
     const char *invalid;  // what a bad file of this kind reports
 };
 
@@ -115,6 +116,9 @@ static QImage decode(QIODevice &device, const PictureType &type)
     QImage image;
     if (*type.format)
         image = reader.read();
+    else
+        image = decodeMetafile(device.readAll(), qstrcmp(type.extension, "wmf") == 0 ? MetafileKind::Wmf : MetafileKind::Emf,
+                               kDecodeLimitMb);
     if (image.isNull())
         throw Failure(QString::fromLatin1(type.invalid));
     return image;
