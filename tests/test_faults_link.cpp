@@ -1,14 +1,22 @@
-// The console's feed misbehaves, tempos-tv stays on air: a feed server that
-// stops accepting, so that connecting hangs. Every case ends with the next
+// The console's feed and discovery misbehave, the programs stay on air: a
+// feed server that stops accepting, so that connecting hangs; a console that
+// floods the feed; a responder that never stops answering discovery;
+// connections that end every way while a descriptor is kept for the
+// farewell; failures in each kind of handler. Every case ends with the next
 // run shown right.
+#include "feedfaults.h"
 #include "samplerace.h"
 #include "testmain.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 using namespace zev;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -18,15 +26,6 @@ const QString kFiles = QStringLiteral("fltl_");
 // comes every 3 s on air.
 const ProgramTiming kTiming{.discoveryWaitMs = 500, .reconnectMs = 300};
 
-sockaddr_in loopback(quint16 port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 // A feed port whose accept queue is full, as at a console whose feed server
 // stopped accepting: the kernel drops every further connection attempt, so a
 // connect neither succeeds nor fails.
@@ -35,7 +34,7 @@ class StalledPort
 public:
     explicit StalledPort(quint16 port)
     {
-        const sockaddr_in address = loopback(port);
+        const sockaddr_in address = feedfaults::loopback(port);
         const int on = 1;
         ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         m_valid = ::bind(m_listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
@@ -57,6 +56,17 @@ private:
     bool m_valid = false;
 };
 
+// How the console leaves the feed connection.
+enum class Exit { Closed, SendingSideClosed, Reset };
+
+// Where a failure is raised.
+enum class Handler { RecordLoop, ReconnectTick, ErrorNotification };
+
+QByteArray lapTime(qint64 n)
+{
+    return "PA:" + QByteArray::number(1 + n % 9) + '.' + QByteArray::number(n % 1000).rightJustified(3, '0') + '@';
+}
+
 } // namespace
 
 class TestFaultsLink : public QObject
@@ -66,14 +76,38 @@ class TestFaultsLink : public QObject
     OnAir air;
 
     ProgramRig &program() const { return *air.program; }
+    FeedLink &link() const { return program().window->link; }
     qsizetype ticks() const { return program().feedLog().count("TimerErro"); }
+    qsizetype logged(const QString &start) const
+    {
+        return program().log().filter(QRegularExpression('^' + QRegularExpression::escape(start))).size();
+    }
+    qsizetype discoveries() const { return program().log().filter(QRegularExpression(": Ping$")).size(); }
+
+    void start(const ProgramProfile &profile)
+    {
+        air.start(profile, kFiles, kTiming);
+    }
+
+    // The run after a fault, on the console's feed.
+    void nextRun(bool faceoff)
+    {
+        if (!faceoff) {
+            playRaceUpTo(air, "times and the winner");
+            return;
+        }
+        QVERIFY2(air.play("send cod_pilotoA:101@\nwait 20\nsend cod_pilotoB:103@\nwait 20\nsend Alinhar:@\n"),
+                 qPrintable(air.player->errors()));
+        QCOMPARE(program().text("lblNomeA"), "ZECA");
+        QCOMPARE(program().text("lblNomeB"), QStringLiteral("JOÃO SILVA (Joca)"));
+        QVERIFY(program().shown("pnlPilotoA"));
+    }
 
 private Q_SLOTS:
     void init()
     {
         if (!TestDatabase::available())
             QSKIP("no test database server (ZEV_DB_PORT unset)");
-        air.start(temposTvProgram(), kFiles, kTiming);
     }
     void cleanup() { air.stop(); }
 
@@ -83,13 +117,14 @@ private Q_SLOTS:
     // it within one reconnect cycle.
     void connectHangsThenRecovers()
     {
+        start(temposTvProgram());
         ThreadedConsole &console = *air.console;
         console.stopListening();
         auto stalled = std::make_unique<StalledPort>(console.feedPort());
         QVERIFY(stalled->isValid());
         console.closeAll();
 
-        const auto timedOut = [this] { return program().log().filter("Asynchronous socket error 10060").size(); };
+        const auto timedOut = [this] { return logged("Asynchronous socket error 10060"); };
         QTRY_VERIFY_WITH_TIMEOUT(timedOut() >= 2, 20000); // each attempt ends, and the next one comes
         QVERIFY(program().feedLog().contains("S Erro"));
         QCOMPARE(console.connectionCount(), 1);
@@ -100,8 +135,138 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(console.clientCount(), 1, 20000);
         QTRY_COMPARE(console.received(1), QByteArray("TVTempos:Conectado"));
         QVERIFY2(ticks() - ticksBefore <= 1, qPrintable(QString::number(ticks() - ticksBefore)));
-        QVERIFY(!program().window->link.TimerErro.isActive());
-        playRaceUpTo(air, "times and the winner");
+        QCOMPARE(link().state(), LinkState::Connected);
+        nextRun(false);
+    }
+
+    // The console sends as fast as loopback takes it for 15 s: the program
+    // reads only what its record loop can take, memory stays flat, and the
+    // record sent after the flood still shows.
+    void floodOfFifteenSeconds()
+    {
+        start(temposTvProgram());
+        ThreadedConsole &console = *air.console;
+        console.stopListening();
+        feedfaults::FloodingFeed flood(lapTime, 15s, "RA:0.321@", console.feedPort());
+        QCOMPARE(flood.port(), console.feedPort());
+        console.closeAll();
+        QTRY_VERIFY_WITH_TIMEOUT(flood.connected(), 10000);
+        QVERIFY(console.listenAgain()); // for when the flood is over
+
+        feedfaults::MemorySampler memory(250ms);
+        QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(program().text("lblReaA"), "0.321", 60000);
+        const std::vector<long> kib = memory.stop();
+
+        // After the first seconds, when the queue has filled, nothing grows.
+        const std::vector<long> settled(kib.begin() + std::min<size_t>(kib.size(), 12), kib.end());
+        QVERIFY(settled.size() >= 40);
+        const auto [least, most] = std::minmax_element(settled.begin(), settled.end());
+        qInfo("%lld records in 15 s; resident memory %ld to %ld KiB after the first 3 s", flood.recordsSent(), *least, *most);
+        QVERIFY2(*most - *least < 32 * 1024, qPrintable(QString::number(*most - *least)));
+        QVERIFY(flood.recordsSent() > 100000);
+
+        QTRY_COMPARE(console.clientCount(), 1);
+        nextRun(false);
+    }
+
+    // A responder that answers every 10 ms: discovery still ends within twice
+    // its wait, with the last answer, and the feed opens.
+    void discoveryAnsweredWithoutEnd()
+    {
+        start(temposTvProgram());
+        const int bound = FeedLink::kDiscoveryWaits * kTiming.discoveryWaitMs;
+        feedfaults::EndlessDiscovery responder(link().UDPClient.localPort(), "127.0.0.1", 10ms, 30 * 1000ms);
+        QTRY_VERIFY(responder.answers() > 0);
+        const qsizetype before = discoveries();
+        const int answers = responder.answers();
+        QElapsedTimer clock;
+        clock.start();
+        air.console->closeAll();
+        QTRY_VERIFY_WITH_TIMEOUT(air.console->received(1) == "TVTempos:Conectado", bound + 2 * kTiming.reconnectMs + 5000);
+        qInfo("greeted again %lld ms after the feed dropped", clock.elapsed());
+        QVERIFY(responder.answers() - answers >= bound / 20); // answers kept coming all the while
+        QCOMPARE(discoveries(), before + 1);
+        QCOMPARE(link().serverHost, "127.0.0.1");
+        nextRun(false);
+    }
+
+    void closedFeedLeavesNoDescriptor_data()
+    {
+        QTest::addColumn<bool>("faceoff");
+        QTest::addColumn<Exit>("exit");
+        for (const bool faceoff : {false, true}) {
+            const char *name = faceoff ? "tela-lista" : "tempos-tv";
+            QTest::addRow("%s, closed", name) << faceoff << Exit::Closed;
+            QTest::addRow("%s, sending side closed", name) << faceoff << Exit::SendingSideClosed;
+            QTest::addRow("%s, reset", name) << faceoff << Exit::Reset;
+        }
+    }
+    // The descriptor kept for the farewell goes with its connection, whether
+    // the program says goodbye or not.
+    void closedFeedLeavesNoDescriptor()
+    {
+        QFETCH(bool, faceoff);
+        QFETCH(Exit, exit);
+        start(faceoff ? telaListaProgram() : temposTvProgram());
+        ThreadedConsole &console = *air.console;
+        const feedfaults::SocketDescriptors first(int(link().S_Cliente.socketDescriptor()));
+        QCOMPARE(first.count(), 2); // Qt's and the duplicate
+        switch (exit) {
+        case Exit::Closed: console.closeAll(); break;
+        case Exit::SendingSideClosed: console.halfClose(); break;
+        case Exit::Reset: console.reset(); break;
+        }
+        QTRY_COMPARE(console.connectionCount(), 2);
+        QTRY_VERIFY(console.received(1).endsWith("Conectado"));
+        QTRY_COMPARE(first.count(), 0);
+        QCOMPARE(feedfaults::SocketDescriptors(int(link().S_Cliente.socketDescriptor())).count(), 2);
+        nextRun(faceoff);
+    }
+
+    void failureInAHandler_data()
+    {
+        QTest::addColumn<Handler>("handler");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("record loop") << Handler::RecordLoop << "'7x' is not a valid integer value";
+        QTest::addRow("reconnect tick") << Handler::ReconnectTick << "Can't connect";
+        QTest::addRow("error notification") << Handler::ErrorNotification << "Asynchronous socket error 10061";
+    }
+    // Each failure is logged once, where it happened, and the link goes on.
+    void failureInAHandler()
+    {
+        QFETCH(Handler, handler);
+        QFETCH(QString, message);
+        start(temposTvProgram());
+        ThreadedConsole &console = *air.console;
+        switch (handler) {
+        case Handler::RecordLoop:
+            console.send("num_pilotoA:7@cod_pilotoA:7x@num_pilotoA:8@");
+            QTRY_COMPARE(logged(message), 1);
+            QCOMPARE(static_cast<OverlayWindow &>(*program().window).lane(LaneA).num, "7"); // the rest of its block is dropped
+            break;
+        case Handler::ReconnectTick: {
+            console.setAnswers({"127.0.0.2"}); // a console whose database is nowhere
+            const int pings = console.pings();
+            console.closeAll();
+            QTRY_VERIFY(console.pings() >= pings + 3);
+            QCOMPARE(logged(message), console.pings() - pings);
+            console.setAnswers({"127.0.0.1"});
+            break;
+        }
+        case Handler::ErrorNotification: {
+            console.stopListening();
+            const qsizetype errors = program().feedLog().count("S Erro");
+            console.closeAll();
+            QTRY_VERIFY(logged(message) >= 3);
+            QCOMPARE(program().feedLog().count("S Erro") - errors, logged(message));
+            QVERIFY(console.listenAgain());
+            break;
+        }
+        }
+        QTRY_COMPARE(console.clientCount(), 1);
+        QTRY_VERIFY(console.received(console.connectionCount() - 1) == "TVTempos:Conectado");
+        nextRun(false);
     }
 };
 

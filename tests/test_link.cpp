@@ -3,12 +3,14 @@
 #include "datamodule.h"
 #include "failure.h"
 #include "failurehub.h"
+#include "feedfaults.h"
 #include "feedlink.h"
 #include "testdb.h"
 #include "testmain.h"
 #include "threadedconsole.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace zev;
@@ -29,6 +31,7 @@ struct RecordingClient : LinkClient
     QStringList dispatched;
     int preludes = 0;
     std::function<void(const QString &)> onDispatch;
+    bool failToStopPages = false; // once
     void recordPrelude() override { ++preludes; }
     void dispatch(const QString &key, const QString &value) override
     {
@@ -36,7 +39,55 @@ struct RecordingClient : LinkClient
         if (onDispatch)
             onDispatch(key);
     }
+    void stopPageTimer() override
+    {
+        if (std::exchange(failToStopPages, false))
+            throw Failure("qryCateg: Cannot perform this operation on a closed dataset");
+    }
 };
+
+// Views that keep the failure log only: a flood would fill the others.
+struct LogOnlyViews : Diagnostics
+{
+    QStringList log;
+    void appendLog(const QString &line) override { log.append(line); }
+    void appendFeed(const QString &) override {}
+    void showRecords(const QStringList &) override {}
+    void showPieces(const QStringList &) override {}
+};
+
+// Records "n:n" of a flood: every one must come once and in order.
+struct SequenceClient : LinkClient
+{
+    const FeedLink *link = nullptr;
+    qint64 next = 0;
+    bool inOrder = true;
+    bool ended = false;
+    qsizetype mostQueued = 0;
+    void dispatch(const QString &key, const QString &value) override
+    {
+        mostQueued = std::max(mostQueued, link->queuedText());
+        if (key == QLatin1String("end"))
+            ended = true;
+        else
+            inOrder = inOrder && key == value && key.toLongLong() == next++;
+    }
+};
+
+// Where a failure is raised: each is one of the link's handlers.
+enum class Handler { RecordLoop, ReconnectTick, ErrorNotification, ClosingNotification };
+
+// Runs a handler as the event loop would; true when a failure got out of it.
+template <typename F>
+bool escapes(F handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        return true;
+    }
+    return false;
+}
 
 const LinkProfile kOverlay{.greeting = "TVTempos:Conectado", .farewellOnClose = true};
 const LinkProfile kFaceoff{.greeting = "TVPilotos:Conectado", .farewellOnClose = false, .loop = RecordLoop::RepeatForBareRecord};
@@ -55,12 +106,14 @@ class TestLink : public QObject
     std::unique_ptr<FeedLink> link;
     Settings settings;
 
-    void makeLink(const LinkProfile &profile, Settings s)
+    void makeLink(const LinkProfile &profile, Settings s, LinkClient &c, Diagnostics &v)
     {
         dm = std::make_unique<TDM>(DataModuleProfile{}, s);
-        link = std::make_unique<FeedLink>(profile, s, *dm, *views, *client);
-        installFailureHandler([this](const QString &message) { views->appendLog(message); });
+        link = std::make_unique<FeedLink>(profile, s, *dm, v, c);
+        installFailureHandler([&v](const QString &message) { v.appendLog(message); });
     }
+
+    void makeLink(const LinkProfile &profile, Settings s) { makeLink(profile, s, *client, *views); }
 
     void makeLink(const LinkProfile &profile = kOverlay) { makeLink(profile, settings); }
 
@@ -142,6 +195,49 @@ private Q_SLOTS:
             QVERIFY(clock.elapsed() >= settings.discoveryWaitMs);
     }
 
+    // The start-up discovery takes longer than the tick's interval, whatever
+    // it finds: arming a tick that already runs keeps its countdown, so the
+    // first tick is due as soon as the event loop runs.
+    void startUpTickStaysDue_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("answers");
+        QTest::addRow("no answer") << QList<QByteArray>{};
+        QTest::addRow("an answer") << QList<QByteArray>{"127.0.0.1"};
+    }
+    void startUpTickStaysDue()
+    {
+        QFETCH(QList<QByteArray>, answers);
+        Settings s = settings;
+        s.reconnectMs = settings.discoveryWaitMs / 3;
+        makeLink(kOverlay, s);
+        console->setAnswers(answers);
+        link->Ping();
+        QVERIFY(link->TimerErro.isActive());
+        QCOMPARE(link->TimerErro.remainingTime(), 0);
+        QCOMPARE(link->state(), LinkState::WaitingToRetry);
+    }
+
+    // A responder that never stops answering: the last answer still names
+    // the console, but the window gets its thread back after twice the wait.
+    void discoveryEndsWithinItsBound()
+    {
+        using namespace std::chrono;
+        makeLink();
+        link->TimerErro.stop();
+        link->Ping(); // from now on the link's discovery socket has its port
+        const int bound = FeedLink::kDiscoveryWaits * settings.discoveryWaitMs;
+        feedfaults::EndlessDiscovery responder(link->UDPClient.localPort(), "127.0.0.1", 10ms, milliseconds(20 * bound));
+        QTRY_VERIFY(responder.answers() > 0);
+        QElapsedTimer clock;
+        clock.start();
+        link->Ping();
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= bound && took < bound + settings.discoveryWaitMs, qPrintable(QString::number(took)));
+        QCOMPARE(link->serverFound, "S");
+        QCOMPARE(link->serverHost, "127.0.0.1");
+        QVERIFY(dm->qryCateg.isOpen());
+    }
+
     void greetingAndFarewell_data()
     {
         QTest::addColumn<bool>("overlay");
@@ -157,6 +253,8 @@ private Q_SLOTS:
         connectFeed();
         QCOMPARE(console->received(0), overlay ? QByteArray("TVTempos:Conectado") : QByteArray("TVPilotos:Conectado"));
         QVERIFY(!link->TimerErro.isActive());
+        const feedfaults::SocketDescriptors descriptors(int(link->S_Cliente.socketDescriptor()));
+        QCOMPARE(descriptors.count(), 2); // Qt's, and the duplicate kept for the farewell
 
         console->halfClose();
         QTRY_VERIFY(link->TimerErro.isActive()); // every program retries when the console goes
@@ -165,6 +263,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(console->received(0), expected);
         QVERIFY(!views->feed.contains("S Erro"));
+        QTRY_COMPARE(descriptors.count(), 0); // the connection is gone, farewell or not
     }
 
     void reconnectAfterRefusal()
@@ -196,6 +295,84 @@ private Q_SLOTS:
         QTRY_VERIFY(std::any_of(views->log.cbegin(), views->log.cend(), [](const QString &l) { return l.contains("Access denied"); }));
         QVERIFY(link->TimerErro.isActive());
         QTRY_VERIFY(console->pings() >= 2);
+    }
+
+    // Each handler is a boundary: its failure is logged there, nothing of it
+    // gets out into the event loop, and the link goes on.
+    void failureEndsAtItsHandler_data()
+    {
+        QTest::addColumn<Handler>("handler");
+        QTest::addColumn<QString>("logged");
+        QTest::addRow("record loop") << Handler::RecordLoop << "'x' is not a valid integer value";
+        QTest::addRow("reconnect tick") << Handler::ReconnectTick
+                                        << "qryCateg: Cannot perform this operation on a closed dataset";
+        QTest::addRow("error notification") << Handler::ErrorNotification << "Asynchronous socket error 10061";
+        QTest::addRow("closing notification") << Handler::ClosingNotification
+                                              << "Windows socket error: Bad file descriptor (9), on API 'send'";
+    }
+    void failureEndsAtItsHandler()
+    {
+        QFETCH(Handler, handler);
+        QFETCH(QString, logged);
+        makeLink();
+        link->TimerErro.stop();
+        client->onDispatch = [](const QString &key) {
+            if (key == "bad")
+                throw Failure("'x' is not a valid integer value");
+        };
+        const auto run = [&] {
+            switch (handler) {
+            case Handler::RecordLoop: link->handleBlock("a:1@bad:x@b:2@"); break;
+            case Handler::ReconnectTick: client->failToStopPages = true; link->TimerErroTimer(); break;
+            case Handler::ErrorNotification: link->S_ClienteError(QAbstractSocket::ConnectionRefusedError); break;
+            case Handler::ClosingNotification: link->S_ClienteDisconnect(); break; // nothing to say goodbye on
+            }
+        };
+        QVERIFY(!escapes(run));
+        QCOMPARE(views->log.count(logged), 1);
+        if (handler == Handler::RecordLoop) {
+            link->handleBlock("c:3@");
+            QCOMPARE(client->dispatched, (QStringList{"a=1", "bad=x", "c=3"}));
+            return;
+        }
+        QCOMPARE(views->feed.contains("S Erro"), handler != Handler::ReconnectTick);
+        QCOMPARE(console->pings(), 0); // a failing tick skips the rest of itself
+        QCOMPARE(link->state(), LinkState::WaitingToRetry);
+        QVERIFY(link->TimerErro.isActive());
+        connectFeed();
+        QCOMPARE(console->received(0), QByteArray("TVTempos:Conectado"));
+    }
+
+    // A console that sends faster than the record loop handles: the feed is
+    // read only while the queue has room, so TCP holds the console back, and
+    // every record still comes, once and in order.
+    void floodIsHeldBackNotDropped()
+    {
+        using namespace std::chrono;
+        const auto record = [](qint64 n) { return QByteArray::number(n) + ':' + QByteArray::number(n) + '@'; };
+        feedfaults::FloodingFeed flood(record, 2s, "end:1@");
+        QVERIFY(flood.port() != 0);
+        Settings s = settings;
+        s.feedPort = flood.port();
+        LogOnlyViews quiet;
+        SequenceClient sequence;
+        makeLink(kOverlay, s, sequence, quiet);
+        const auto unlink = qScopeGuard([this] {
+            installFailureHandler({});
+            link.reset();
+        });
+        sequence.link = link.get();
+        console->setAnswers({"127.0.0.1"});
+        link->TimerErroTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(sequence.ended, 60000);
+        QVERIFY(flood.finished());
+        QVERIFY(sequence.inOrder);
+        QCOMPARE(sequence.next, flood.recordsSent());
+        // One read past the bound, and the rest read when the console closes.
+        const qsizetype most = FeedLink::kMaxQueued + 2 * FeedSocket::kReadAhead + BlockAssembler::kMaxHeld;
+        QVERIFY2(sequence.mostQueued > FeedLink::kMaxQueued / 2 && sequence.mostQueued <= most,
+                 qPrintable(QString::number(sequence.mostQueued)));
+        QCOMPARE(quiet.log.size(), 1); // the discovery line, no failure
     }
 
     void recordsOfABlock()

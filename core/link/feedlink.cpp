@@ -203,9 +203,9 @@ void FeedLink::readFeed()
 
 void FeedLink::takeWaiting()
 {
-    const QByteArray bytes = S_Cliente.readAll();
-    if (bytes.isEmpty())
+    if (S_Cliente.bytesAvailable() == 0)
         return;
+    const QByteArray bytes = S_Cliente.readAll();
     const BlockAssembler::Result result = m_assembler.feed(decodeWindows1252(bytes));
     if (result.overflowed)
         m_views.appendFeed(QStringLiteral("Record over %1 bytes without \"@\": handled as it stands")
