@@ -20,7 +20,7 @@ constexpr int kOtherChampionship = 4;
 constexpr int kOpenEvent = 12;
 constexpr int kEarlierEvent = 11;
 const QString kEventName = QStringLiteral("3ª Etapa - Arrancada de Verão");
-const QString kLogoFile = QStringLiteral("logo_etapa3.png");
+const QString kLogoFile = QStringLiteral("logo_etapa3.bmp");
 
 const QString N = QStringLiteral("N");
 const QString S = QStringLiteral("S");
