@@ -632,9 +632,15 @@ private:
         const wmfD_Coord far = {float(bitmap.pt.x + bitmap.crop.w * bitmap.pixel_width), float(bitmap.pt.y + bitmap.crop.h * bitmap.pixel_height)};
         return area({bitmap.pt, far}, nullptr);
     }
+    // Each glyph is drawn in a square of the font's height, whatever box
+    // libwmf estimates; gd crashes on glyphs squeezed to a sliver (which no
+    // real text is), so they cost more than any budget.
     double textCost(const wmfDrawText_t &text) const
     {
-        return area({text.bbox.TL, text.bbox.TR, text.bbox.BL, text.bbox.BR}, nullptr);
+        if (!(text.font_ratio > 0.05 && text.font_ratio < 20))
+            return qInf();
+        const double height = m_toPixels.mapRect(QRectF(0, 0, text.font_height, text.font_height)).height();
+        return height * height * qMax(1.0, text.font_ratio) * double(qstrlen(text.str));
     }
     double regionCost(const wmfPolyRectangle_t &region) const
     {
