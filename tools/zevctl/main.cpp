@@ -1,0 +1,15 @@
+// zevctl: the operator's tool beside the programs.
+#include "commands.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    // Fonts and pictures need a GUI application; nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setAttribute(Qt::AA_Use96Dpi);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zevctl"));
+    return zev::ctl::run(QApplication::arguments());
+}
