@@ -84,6 +84,11 @@ public:
 
     Report run()
     {
+        if (!m_scratch.isValid()) {
+            m_report.add("check-incomplete", Subject::event(),
+                         QStringLiteral("no temporary folder to load the pictures in: %1").arg(m_scratch.errorString()));
+            return m_report;
+        }
         try {
             if (reachConsole() && readEvent()) {
                 readPages();

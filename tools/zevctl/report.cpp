@@ -16,6 +16,7 @@ constexpr CheckKind kChecks[] = {
      "Start the console and its discovery responder, or name its host with --host."},
     {"database-unreachable", Severity::Error,
      "Check that the console's MariaDB runs and that ZEV_DB_PORT, ZEV_DB_NAME, ZEV_DB_USER and ZEV_DB_PASSWORD match it."},
+    {"check-incomplete", Severity::Error, "Make room for a temporary folder (TMPDIR) and check again."},
     {"organiser-missing", Severity::Error, "Open an event on the console: the organiser row names the open event."},
     {"event-missing", Severity::Error, "Open an event that exists, with its championship, on the console."},
     {"picture-unwritable", Severity::Error,
