@@ -188,6 +188,7 @@ private Q_SLOTS:
     void keyColour();
 
     void statusAnswer();
+    void statusAnswerIsBounded();
     void statusOfSilentSockets();
     void statusFlood();
     void statusOfARunOverlay();
@@ -550,6 +551,29 @@ void TestZevctl::statusAnswer()
     QVERIFY2(table.contains(QStringLiteral("10.0.0.5, 1m 05s")), qPrintable(table));
     QVERIFY2(table.contains(QStringLiteral("1234 records, last 0.4 s ago")), qPrintable(table));
     QVERIFY2(table.contains(QStringLiteral("12:00:01: Ping")), qPrintable(table));
+}
+
+// Whatever the program hands over, an answer stays small and whole.
+void TestZevctl::statusAnswerIsBounded()
+{
+    StatusServer server(QStringLiteral("class-tv"), [] {
+        StatusSnapshot s;
+        QStringList flood;
+        for (int i = 0; i < 2000; ++i)
+            flood << QStringLiteral("%1 ").arg(i) + QString(5000, QLatin1Char('x'));
+        s.diagnostics = {{QStringLiteral("Memo1"), flood}};
+        s.timers = QStringList(20000, QStringLiteral("tmrResult"));
+        return s;
+    });
+    QVERIFY(server.listen());
+    QLocalSocket client;
+    client.connectToServer(server.socketPath());
+    QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
+    const QByteArray answer = client.readAll();
+    QVERIFY(answer.size() <= StatusServer::kMaxAnswerBytes);
+    const QJsonObject s = QJsonDocument::fromJson(answer).object();
+    QCOMPARE(s["program"].toString(), QStringLiteral("class-tv"));
+    QCOMPARE(s["truncated"].toBool(), true);
 }
 
 void TestZevctl::statusOfSilentSockets()

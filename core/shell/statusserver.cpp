@@ -223,15 +223,20 @@ QByteArray StatusServer::buildAnswer()
 {
     QJsonObject state;
     try {
-        state = m_provider().toJson();
+        StatusSnapshot snapshot = m_provider();
+        for (auto &[name, lines] : snapshot.diagnostics)
+            lines = lastLines(lines, kDiagnosticLines);
+        state = snapshot.toJson();
     } catch (const std::exception &failure) {
         state = {{QStringLiteral("error"), QString::fromUtf8(failure.what())}};
     } catch (...) {
         state = {{QStringLiteral("error"), QStringLiteral("the state could not be read")}};
     }
-    state.insert(QStringLiteral("program"), m_program);
-    state.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
-    state.insert(QStringLiteral("answeredAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    const QJsonObject who{{QStringLiteral("program"), m_program},
+                          {QStringLiteral("pid"), QCoreApplication::applicationPid()},
+                          {QStringLiteral("answeredAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
+    for (auto it = who.begin(); it != who.end(); ++it)
+        state.insert(it.key(), it.value());
     if (!m_password.isEmpty())
         state = redacted(state, m_password).toObject();
 
@@ -241,7 +246,12 @@ QByteArray StatusServer::buildAnswer()
         state.insert(QStringLiteral("truncated"), true);
         bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
     }
-    return bytes.left(kMaxAnswerBytes);
+    if (bytes.size() > kMaxAnswerBytes) {
+        QJsonObject least = who;
+        least.insert(QStringLiteral("truncated"), true);
+        bytes = QJsonDocument(least).toJson(QJsonDocument::Compact);
+    }
+    return bytes;
 }
 
 } // namespace zev
