@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 using namespace zev;
 
@@ -111,6 +112,13 @@ void checkFigure(int vehicles)
 
 // The longest stretch the event loop spends in one pass while a client is
 // answered: the answer is built from a run overlay whose views are full.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void statusFigure()
 {
     OverlayRig rig(false);
@@ -126,25 +134,30 @@ void statusFigure()
         std::fprintf(stderr, "no status socket: %s\n", qPrintable(server.errorString()));
         return;
     }
-    std::vector<double> longest;
+    // Wall time includes being preempted on a busy machine; the thread's CPU time does not.
+    std::vector<double> wall, cpu;
     for (int round = 0; round < 50; ++round) {
         QTest::qWait(StatusServer::kSnapshotReuseMs + 10); // every answer built afresh
         QLocalSocket client;
         client.connectToServer(server.socketPath());
-        double worst = 0;
-        QElapsedTimer pass;
+        double worstWall = 0, worstCpu = 0;
         const QDeadlineTimer deadline(2000);
         while (client.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired()) {
+            QElapsedTimer pass;
             pass.start();
+            const double cpuStart = threadCpuMs();
             QCoreApplication::processEvents();
-            worst = std::max(worst, pass.nsecsElapsed() / 1e6);
+            worstCpu = std::max(worstCpu, threadCpuMs() - cpuStart);
+            worstWall = std::max(worstWall, pass.nsecsElapsed() / 1e6);
         }
-        longest.push_back(worst);
+        wall.push_back(worstWall);
+        cpu.push_back(worstCpu);
     }
-    std::sort(longest.begin(), longest.end());
-    std::printf("status answer, run overlay with 5,000-line views: longest event-loop pass median %.3f ms, max %.3f ms "
-                "(bound: 1 ms), %zu answers\n",
-                longest[longest.size() / 2], longest.back(), longest.size());
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("status answer, run overlay with 5,000-line views, longest event-loop pass (bound: 1 ms), %zu answers:\n"
+                "  wall median %.3f ms, max %.3f ms; thread CPU median %.3f ms, max %.3f ms\n",
+                wall.size(), wall[wall.size() / 2], wall.back(), cpu[cpu.size() / 2], cpu.back());
 }
 
 } // namespace
