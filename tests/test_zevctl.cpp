@@ -410,12 +410,12 @@ void TestZevctl::textFitAgreesWithTheLabels()
 
     QWidget panel;
     panel.resize(2000, 1000);
-    ControlSpec spec = *control->spec;
-    spec.parent = nullptr;
-    buildForm(&panel, std::span<const ControlSpec>(&spec, 1));
+    ControlSpec row = *control->row;
+    row.parent = nullptr;
+    buildForm(&panel, std::span<const ControlSpec>(&row, 1));
     auto *widget = panel.findChild<Label *>(label);
     widget->setText(text);
-    if (spec.autoSize) {
+    if (row.autoSize) {
         // Only the run overlay's lane lines have a cell; elsewhere the panel's edge counts.
         const int edge = label == QLatin1String("lblVeiculoA") ? 175 : control->panel.width() - 1;
         QCOMPARE(widget->geometry().right() > edge, lost);
@@ -424,8 +424,8 @@ void TestZevctl::textFitAgreesWithTheLabels()
     // Wider, a wrapped text would wrap anew: it only gets more lines.
     const QRect box = widget->geometry();
     const int margin = 400;
-    const int left = spec.wrap || spec.align == Align::Left ? 0 : margin;
-    const int right = spec.wrap || spec.align == Align::Right ? 0 : margin;
+    const int left = row.wrap || row.align == Align::Left ? 0 : margin;
+    const int right = row.wrap || row.align == Align::Right ? 0 : margin;
     widget->setGeometry(box.adjusted(-left, 0, right, margin));
     QImage grown(widget->size(), QImage::Format_ARGB32_Premultiplied);
     grown.fill(Qt::transparent);

@@ -14,7 +14,7 @@ namespace {
 
 using Shown = std::pair<const char *, const char *>; // program, picture control
 
-struct RoleSpec
+struct PictureUse
 {
     PictureRole role;
     const char *what;
@@ -22,7 +22,7 @@ struct RoleSpec
     std::array<Shown, 6> shownBy;
 };
 
-constexpr RoleSpec kRoles[] = {
+constexpr PictureUse kRoles[] = {
     {PictureRole::DriverPhoto, "driver photo", "no-photo",
      {{{"tempos-tv", "fotoPilotoA"}, {"tempos-tv", "fotoPilotoB"}, {"tempos-tv-v3", "fotoPilotoA"},
        {"tempos-tv-v3", "fotoPilotoB"}, {"tela-lista", "fotoPilotoA"}, {"tela-lista", "fotoPilotoB"}}}},
@@ -42,28 +42,28 @@ constexpr qint64 kInsideHolePixels = 16;
 constexpr double kKeyColourShare = 0.005;
 constexpr qint64 kKeyColourTrace = 20;
 
-const RoleSpec &roleSpec(PictureRole role)
+const PictureUse &pictureUse(PictureRole role)
 {
-    for (const RoleSpec &spec : kRoles)
-        if (spec.role == role)
-            return spec;
+    for (const PictureUse &use : kRoles)
+        if (use.role == role)
+            return use;
     return kRoles[0];
 }
 
-bool drawnTransparent(const RoleSpec &spec)
+bool drawnTransparent(const PictureUse &use)
 {
-    for (const auto &[program, control] : spec.shownBy) {
+    for (const auto &[program, control] : use.shownBy) {
         if (!program)
             continue;
-        if (const auto shown = screenControl(program, control); shown && shown->spec->transparent)
+        if (const auto shown = screenControl(program, control); shown && shown->row->transparent)
             return true;
     }
     return false;
 }
 
-QString nameOf(const RoleSpec &spec, const QString &fileName)
+QString nameOf(const PictureUse &use, const QString &fileName)
 {
-    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(spec.what), fileName);
+    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(use.what), fileName);
 }
 
 QString share(qint64 part, qint64 whole)
@@ -71,11 +71,11 @@ QString share(qint64 part, qint64 whole)
     return QStringLiteral("%1 pixels (%2 %)").arg(part).arg(100.0 * double(part) / double(qMax<qint64>(1, whole)), 0, 'f', 2);
 }
 
-void lookAt(Report &report, const Subject &subject, const RoleSpec &spec, const QString &fileName, const QImage &image)
+void lookAt(Report &report, const Subject &subject, const PictureUse &use, const QString &fileName, const QImage &image)
 {
     const qint64 pixels = qint64(image.width()) * image.height();
-    const bool transparent = drawnTransparent(spec);
-    const QString named = nameOf(spec, fileName);
+    const bool transparent = drawnTransparent(use);
+    const QString named = nameOf(use, fileName);
 
     const TransparentCut cut = transparentCut(image);
     if (cut.inside >= kInsideHolePixels) {
@@ -98,18 +98,18 @@ void lookAt(Report &report, const Subject &subject, const RoleSpec &spec, const 
 void checkPicture(Report &report, const Subject &subject, PictureRole role, const QString &folder,
                   const QString &fileName, const QByteArray &bytes, bool present)
 {
-    const RoleSpec &spec = roleSpec(role);
+    const PictureUse &use = pictureUse(role);
     if (!present) {
-        report.add(spec.missing, subject, QStringLiteral("no %1: the screens show none").arg(QLatin1String(spec.what)));
+        report.add(use.missing, subject, QStringLiteral("no %1: the screens show none").arg(QLatin1String(use.what)));
         return;
     }
-    const QString named = nameOf(spec, fileName);
+    const QString named = nameOf(use, fileName);
     const LoadedPicture loaded = loadAsPrograms(folder, fileName, bytes);
     if (const char *check = kLoadChecks[loaded.stage]) {
         report.add(check, subject, QStringLiteral("%1 fails: %2").arg(named, loaded.failure));
         return;
     }
-    lookAt(report, subject, spec, fileName, loaded.image);
+    lookAt(report, subject, use, fileName, loaded.image);
 }
 
 } // namespace zev::ctl

@@ -55,7 +55,7 @@ const Screen *screen(const QString &program)
     return nullptr;
 }
 
-const ControlSpec *row(const Screen &s, const char *name)
+const ControlSpec *findRow(const Screen &s, const char *name)
 {
     for (const ControlSpec &control : s.layout)
         if (qstrcmp(control.name, name) == 0)
@@ -70,7 +70,7 @@ QRect panelInWindow(const Screen &s, const ControlSpec &control)
     QSize size = s.client;
     bool first = true;
     for (const char *parent = control.parent; parent;) {
-        const ControlSpec *panel = row(s, parent);
+        const ControlSpec *panel = findRow(s, parent);
         if (!panel)
             break;
         if (first)
@@ -136,7 +136,7 @@ int beyond(const QRect &ink, const QRect &limit, int descent)
 std::optional<ScreenControl> screenControl(const char *program, const char *name)
 {
     const Screen *s = screen(QLatin1String(program));
-    const ControlSpec *control = s ? row(*s, name) : nullptr;
+    const ControlSpec *control = s ? findRow(*s, name) : nullptr;
     if (!control || !control->visible)
         return std::nullopt;
     return ScreenControl{QLatin1String(program), control, panelInWindow(*s, *control)};
@@ -144,27 +144,27 @@ std::optional<ScreenControl> screenControl(const char *program, const char *name
 
 TextFit fitText(const ScreenControl &label, const QString &text)
 {
-    const ControlSpec &spec = *label.spec;
-    const QFont font = onAirFont(spec.fontPx, spec.bold);
+    const ControlSpec &row = *label.row;
+    const QFont font = onAirFont(row.fontPx, row.bold);
     // The part of the panel on screen, in the panel's own coordinates.
     const QRect panel(QPoint(0, 0), label.panel.size());
 
-    if (!spec.autoSize) {
-        const QRect box = spec.geometry;
-        const int cut = beyond(inkRect(font, labelFlags(spec), box, text), box.intersected(panel), QFontMetrics(font).descent());
+    if (!row.autoSize) {
+        const QRect box = row.geometry;
+        const int cut = beyond(inkRect(font, labelFlags(row), box, text), box.intersected(panel), QFontMetrics(font).descent());
         return {.pastCell = 0, .cut = cut, .room = box.width()};
     }
     // A label of automatic size takes its text's width and keeps its left
     // edge, or its right edge when right-aligned: only columns matter.
     const int width = qMax(1, QFontMetrics(font).size(Qt::TextShowMnemonic | Qt::TextSingleLine, text).width());
-    const QRect &design = spec.geometry;
-    const int left = spec.align == Align::Right ? design.right() + 1 - width : design.left();
+    const QRect &design = row.geometry;
+    const int left = row.align == Align::Right ? design.right() + 1 - width : design.left();
     const int right = left + width - 1;
     const auto past = [&](int from, int to) { return qMax(0, qMax(from - left, right - to)); };
 
     int cellLeft = panel.left(), cellRight = panel.right();
     for (const Cell &c : screen(label.program)->cells)
-        if (qstrcmp(c.label, spec.name) == 0)
+        if (qstrcmp(c.label, row.name) == 0)
             cellLeft = c.left, cellRight = c.right;
     return {.pastCell = past(cellLeft, cellRight), .cut = past(panel.left(), panel.right()),
             .room = cellRight - qMax(cellLeft, left) + 1};
