@@ -149,20 +149,21 @@ private Q_SLOTS:
         console.stopListening();
         feedfaults::FloodingFeed flood(lapTime, 15s, "RA:0.321@", console.feedPort());
         QCOMPARE(flood.port(), console.feedPort());
+        // From before the flood: once it runs, the window's thread is in the
+        // record loop until the flood is over.
+        feedfaults::MemorySampler memory(250ms);
         console.closeAll();
         QTRY_VERIFY_WITH_TIMEOUT(flood.connected(), 10000);
         QVERIFY(console.listenAgain()); // for when the flood is over
-
-        feedfaults::MemorySampler memory(250ms);
         QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), 60000);
         QTRY_COMPARE_WITH_TIMEOUT(program().text("lblReaA"), "0.321", 60000);
         const std::vector<long> kib = memory.stop();
 
         // After the first seconds, when the queue has filled, nothing grows.
-        const std::vector<long> settled(kib.begin() + std::min<size_t>(kib.size(), 12), kib.end());
-        QVERIFY(settled.size() >= 40);
+        const std::vector<long> settled(kib.begin() + std::min<size_t>(kib.size(), 16), kib.end());
+        QVERIFY2(settled.size() >= 40, qPrintable(QString::number(kib.size())));
         const auto [least, most] = std::minmax_element(settled.begin(), settled.end());
-        qInfo("%lld records in 15 s; resident memory %ld to %ld KiB after the first 3 s", flood.recordsSent(), *least, *most);
+        qInfo("%lld records in 15 s; resident memory %ld to %ld KiB after the first 4 s", flood.recordsSent(), *least, *most);
         QVERIFY2(*most - *least < 32 * 1024, qPrintable(QString::number(*most - *least)));
         QVERIFY(flood.recordsSent() > 100000);
 
