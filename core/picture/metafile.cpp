@@ -416,7 +416,8 @@ struct WmfMemory
 class WmfPlayer
 {
 public:
-    WmfPlayer(QByteArray metafile, int limitMb) : m_input{std::move(metafile)}, m_memory{limitBytes(limitMb)}
+    WmfPlayer(QByteArray metafile, int limitMb)
+        : m_input{std::move(metafile)}, m_memory{limitBytes(limitMb)}, m_bitmapPixels(limitBytes(limitMb) / 4)
     {
         wmfAPI_Options options{};
         options.context = &m_memory;
@@ -575,6 +576,31 @@ private:
         guard<&F::draw_text, wmfDrawText_t, &P::textCost>(functions);
         guard<&F::region_frame, wmfPolyRectangle_t, &P::regionCost>(functions);
         guard<&F::region_paint, wmfPolyRectangle_t, &P::regionCost>(functions);
+        if (functions.bmp_read)
+            functions.bmp_read = &readBitmap;
+    }
+
+    // libwmf's bitmap reader loops for ever on some malformed headers: only a
+    // plain bitmap header goes to it, and only within a budget of pixels.
+    // libwmf skips the records whose bitmap it could not read.
+    static void readBitmap(wmfAPI *api, wmfBMP_Read_t *bitmap)
+    {
+        WmfPlayer &self = of(api);
+        const char *header = reinterpret_cast<const char *>(bitmap->buffer);
+        if (!header || bitmap->length < long(sizeof(U_BITMAPINFOHEADER)))
+            return;
+        const quint32 headerSize = readLe<quint32>(header);
+        const qint64 width = readLe<qint32>(header + offsetof(U_BITMAPINFOHEADER, biWidth));
+        const qint64 height = qAbs(qint64(readLe<qint32>(header + offsetof(U_BITMAPINFOHEADER, biHeight))));
+        const quint16 planes = readLe<quint16>(header + offsetof(U_BITMAPINFOHEADER, biPlanes));
+        const quint16 depth = readLe<quint16>(header + offsetof(U_BITMAPINFOHEADER, biBitCount));
+        constexpr quint16 kDepths[] = {1, 4, 8, 16, 24, 32};
+        if (headerSize < sizeof(U_BITMAPINFOHEADER) || headerSize > quint64(bitmap->length) || width <= 0 || width > 0xFFFF
+            || height == 0 || height > 0xFFFF || planes != 1 || std::ranges::find(kDepths, depth) == std::end(kDepths)
+            || width * height > self.m_bitmapPixels)
+            return;
+        self.m_bitmapPixels -= width * height;
+        self.m_gd.bmp_read(api, bitmap);
     }
 
     QPointF pixels(wmfD_Coord point) const { return m_toPixels.map(QPointF(point.x, point.y)); }
@@ -660,6 +686,7 @@ private:
     QTransform m_toPixels;
     double m_pagePixels = 0;
     double m_budget = kDrawingBudget;
+    qint64 m_bitmapPixels = 0;
 };
 
 // The index of the record holding `position` of a metafile made by wmfWith().
