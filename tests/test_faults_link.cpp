@@ -204,7 +204,8 @@ private Q_SLOTS:
         }
     }
     // The descriptor kept for the farewell goes with its connection, whether
-    // the program says goodbye or not.
+    // the program says goodbye or not, and not only when a new connection
+    // takes its place: here the console takes none until the old one is gone.
     void closedFeedLeavesNoDescriptor()
     {
         QFETCH(bool, faceoff);
@@ -213,14 +214,17 @@ private Q_SLOTS:
         ThreadedConsole &console = *air.console;
         const feedfaults::SocketDescriptors first(int(link().S_Cliente.socketDescriptor()));
         QCOMPARE(first.count(), 2); // Qt's and the duplicate
+        console.stopListening();
         switch (exit) {
         case Exit::Closed: console.closeAll(); break;
         case Exit::SendingSideClosed: console.halfClose(); break;
         case Exit::Reset: console.reset(); break;
         }
-        QTRY_COMPARE(console.connectionCount(), 2);
-        QTRY_VERIFY(console.received(1).endsWith("Conectado"));
+        QTRY_VERIFY(logged("Asynchronous socket error 10061") > 0); // the link retries meanwhile
         QTRY_COMPARE(first.count(), 0);
+
+        QVERIFY(console.listenAgain());
+        QTRY_VERIFY(console.received(1).endsWith("Conectado"));
         QCOMPARE(feedfaults::SocketDescriptors(int(link().S_Cliente.socketDescriptor())).count(), 2);
         nextRun(faceoff);
     }

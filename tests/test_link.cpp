@@ -256,6 +256,7 @@ private Q_SLOTS:
         const feedfaults::SocketDescriptors descriptors(int(link->S_Cliente.socketDescriptor()));
         QCOMPARE(descriptors.count(), 2); // Qt's, and the duplicate kept for the farewell
 
+        console->stopListening(); // no new connection takes the place of this one
         console->halfClose();
         QTRY_VERIFY(link->TimerErro.isActive()); // every program retries when the console goes
         if (overlay)
