@@ -43,10 +43,14 @@ void OverlayWindow::tmrResultTimer()
 {
     tmrResult.setInterval(kPageMs);
     tmrResult.stop();
-    // Started again however the tick ends: a page that the database could not
-    // give is asked for again a page later, so the pages come back by
-    // themselves once a database that stopped answering answers again.
-    const auto startAgain = qScopeGuard([this] { tmrResult.start(); });
+    // Started again however the tick ends while there are categories: a page
+    // that the database could not give is asked for again a page later, so the
+    // pages come back by themselves once a database that stopped answering
+    // answers again.
+    const auto startAgain = qScopeGuard([this] {
+        if (dm.qryCateg.isOpen())
+            tmrResult.start();
+    });
     // A step past the last category stays on it once more before wrapping.
     if (dm.qryCateg.eof())
         dm.qryCateg.first();

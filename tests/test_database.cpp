@@ -1,8 +1,11 @@
 // The dataset layer and the data module against a real MariaDB server.
+#include "databaseserver.h"
 #include "datamodule.h"
 #include "failure.h"
 #include "testdb.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace zev;
@@ -31,6 +34,20 @@ class TestDatabaseAccess : public QObject
 
     std::unique_ptr<TestDatabase> db;
     Settings settings;
+
+    // The failure a call ends in, and how long it held the caller.
+    template <typename Call>
+    static std::pair<QString, qint64> failureOf(Call call)
+    {
+        QElapsedTimer held;
+        held.start();
+        try {
+            call();
+        } catch (const Failure &failure) {
+            return {failure.message(), held.elapsed()};
+        }
+        return {QString(), held.elapsed()};
+    }
 
     bool load(const char *statements)
     {
@@ -167,6 +184,78 @@ private Q_SLOTS:
         dm.pointAt("127.0.0.1");
         QCOMPARE(dm.qryEvento.rowCount(), 0);
         QCOMPARE(dm.qryCateg.rowCount(), 0);
+    }
+
+    // A server that hangs with the connection open: the call is given up at
+    // its deadline, the next ones fail at once while the database thread
+    // waits for the server, and once it answers the same connection serves
+    // again, with no new discovery.
+    void hungServer()
+    {
+        DatabaseServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        Settings own = settings;
+        own.dbPort = server.port();
+        own.dbName = QStringLiteral("zev");
+        TDM dm({}, own);
+        dm.pointAt("127.0.0.1");
+        Dataset lane(dm.Zconet, "qryDadosPilotoA", vehicleQueryText());
+        lane.setParam("CODIGO", 1);
+
+        QVERIFY2(server.pause(), qPrintable(server.errorString()));
+        const auto [givenUp, held] = failureOf([&] { lane.open(); });
+        QCOMPARE(givenUp, "qryDadosPilotoA: database not answering (no answer within 800 ms)");
+        QVERIFY2(held < 1000, qPrintable(QString::number(held)));
+        QVERIFY(!dm.Zconet.answering());
+        const auto [refused, heldAgain] = failureOf([&] { lane.open(); });
+        QVERIFY2(refused.startsWith("qryDadosPilotoA: database not answering ("), qPrintable(refused));
+        QVERIFY2(heldAgain < 500, qPrintable(QString::number(heldAgain)));
+        QCOMPARE(dm.Zconet.lastError(), refused);
+        QVERIFY(!lane.isOpen());
+        QVERIFY(dm.Zconet.isOpen());
+
+        QVERIFY2(server.resume(), qPrintable(server.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(dm.Zconet.answering(), 10000);
+        lane.open();
+        QVERIFY(lane.isOpen());
+        QVERIFY(dm.Zconet.lastError().isEmpty());
+    }
+
+    // A port that takes the connection and never greets: the connect is given
+    // up at its deadline. The console's database is then found elsewhere; the
+    // database thread reconnects there by itself and the next pointing works.
+    void silentPort()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        Settings there = settings;
+        there.dbPort = silent.serverPort();
+        TDM dm({}, there);
+        const auto [givenUp, held] = failureOf([&] { dm.pointAt("127.0.0.1"); });
+        QCOMPARE(givenUp, "Zconet: database not answering (no answer within 800 ms)");
+        QVERIFY2(held < 1000, qPrintable(QString::number(held)));
+        QVERIFY(!dm.Zconet.isOpen());
+
+        dm.Zconet.options().port = settings.dbPort;
+        const auto [refused, heldAgain] = failureOf([&] { dm.pointAt("127.0.0.1"); });
+        QVERIFY2(refused.startsWith("Zconet: database not answering ("), qPrintable(refused));
+        QTRY_VERIFY_WITH_TIMEOUT(dm.Zconet.answering(), 10000);
+        dm.pointAt("127.0.0.1");
+        QCOMPARE(dm.qryEvento.integer("codigo"), 10);
+    }
+
+    // Failures that come at once (a refused login, a server that is down)
+    // leave the next call free to try.
+    void promptFailuresCostNothing()
+    {
+        Settings wrong = settings;
+        wrong.dbPassword = "not the password";
+        TDM dm({}, wrong);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const auto [message, held] = failureOf([&] { dm.pointAt("127.0.0.1"); });
+            QVERIFY2(message.contains("Access denied"), qPrintable(message));
+            QVERIFY(dm.Zconet.answering());
+        }
     }
 
     void refusedLogin()

@@ -1,7 +1,8 @@
 // The console's database misbehaves, the programs stay on air: the server
 // goes down during the classification pages and comes back; it hangs (stopped
 // with SIGSTOP, its connections open and unanswered) during the pages, during
-// a pairing of tempos-tv and during an "Alinhar" of tela-lista, and goes on;
+// a pairing of tempos-tv, during an "Alinhar" of tela-lista and before the
+// first discovery, and goes on;
 // the programs' password is not the server's until the site puts it right.
 // Every test has a server of its own, so that stopping it disturbs no other.
 #include "databaseserver.h"
@@ -252,6 +253,31 @@ private Q_SLOTS:
         QCOMPARE(program().text("lblNomeA"), QStringLiteral("VINÍCIUS MOREIRA (Vini)"));
         checkPhoto("fotoPilotoA", 117);
         checkPhoto("fotoPilotoB", 120);
+    }
+
+    // The server hangs before the program starts: discovery finds the console
+    // but not its database. The reconnect tick keeps trying without holding
+    // the window, and once the server answers the program comes on air.
+    void hangBeforeDiscovery()
+    {
+        // Discovery's own short wait, so that the holds measured are the database's.
+        air.prepare(kFiles, {.discoveryWaitMs = 10});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(server->pause(), qPrintable(server->errorString()));
+        air.launch(temposTvProgram()); // its first discovery is given up at the deadline
+        QVERIFY(program().logHas("Zconet: database not answering (no answer within 800 ms)"));
+        HoldMonitor monitor;
+        const int pings = air.console->pings();
+        QTest::qWait(kHangMs);
+        checkHolds(monitor);
+        QVERIFY2(air.console->pings() > pings + 10, qPrintable(QString::number(air.console->pings())));
+        QCOMPARE(air.console->connectionCount(), 0);
+
+        QVERIFY(server->resume());
+        QTRY_COMPARE_WITH_TIMEOUT(air.console->clientCount(), 1, kComeBackMs);
+        QTRY_COMPARE(air.console->received(0), QByteArray("TVTempos:Conectado"));
+        playRaceUpTo(air, "times and the winner");
     }
 
     // The programs' password is not the server's: every reconnect tick logs

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 class DatabaseServer
@@ -80,7 +81,10 @@ public:
     bool pause()
     {
         m_paused = sendSignal(SIGSTOP);
-        return m_paused;
+        // The signal stops the threads a moment later; a request sent sooner
+        // could still be answered.
+        return m_paused
+            && (QTest::qWaitFor([&] { return allThreadsStopped(); }, 5000) || fail(QStringLiteral("the server did not stop")));
     }
     bool resume()
     {
@@ -118,6 +122,19 @@ private:
             if (!word.isEmpty())
                 words << QString::fromLocal8Bit(word);
         return words;
+    }
+
+    bool allThreadsStopped() const
+    {
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid()));
+        const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return !threads.isEmpty() && std::all_of(threads.cbegin(), threads.cend(), [&](const QString &thread) {
+            QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+            // "pid (name) state ...": the state follows the name's closing parenthesis.
+            const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            const qsizetype close = line.lastIndexOf(')');
+            return close > 0 && line.mid(close + 2, 1) == "T";
+        });
     }
 
     bool sendSignal(int number)
