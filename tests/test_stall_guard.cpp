@@ -138,6 +138,7 @@ private Q_SLOTS:
         QThread *ranOn = nullptr;
         {
             SqlThread thread({[&] { started = QThread::currentThread(); }, {}, [&] { ended = QThread::currentThread(); }});
+            QVERIFY(started.load()); // set up before the constructor returns
             QVERIFY(thread.ready());
             int answer = 0;
             QVERIFY(thread.run([&] { answer = 42; ranOn = QThread::currentThread(); }, 5000));

@@ -5,11 +5,24 @@
 
 namespace zev {
 
+namespace {
+
+constexpr int kStartMs = 10000;
+
+} // namespace
+
 SqlThread::SqlThread(Hooks hooks, int pauseMs) : m_hooks(std::move(hooks)), m_pauseMs(pauseMs)
 {
     m_thread.reset(QThread::create([this] { loop(); }));
     m_thread->setObjectName(QStringLiteral("database"));
     m_thread->start();
+    // What atStart sets up is in place before the caller goes on, and atEnd
+    // takes it down while the destructor waits: the database driver keeps
+    // process-wide counts that no lock guards.
+    QMutexLocker lock(&m_lock);
+    const QDeadlineTimer deadline(kStartMs);
+    while (!m_started && m_done.wait(&m_lock, deadline)) {
+    }
 }
 
 SqlThread::~SqlThread()
@@ -56,6 +69,8 @@ void SqlThread::loop()
     if (m_hooks.atStart)
         m_hooks.atStart();
     QMutexLocker lock(&m_lock);
+    m_started = true;
+    m_done.wakeAll();
     while (!m_quit || m_job) {
         if (m_job) {
             const std::function<void()> job = std::exchange(m_job, {});

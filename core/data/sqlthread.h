@@ -21,7 +21,7 @@ class SqlThread
 public:
     struct Hooks
     {
-        std::function<void()> atStart;   // on the thread, first
+        std::function<void()> atStart;   // on the thread, first, while the constructor waits
         std::function<QString()> recover; // why the server still does not answer; empty once it does
         std::function<void()> atEnd;     // on the thread, last
     };
@@ -51,6 +51,7 @@ private:
     std::function<void()> m_job;
     quint64 m_given = 0;
     quint64 m_ended = 0;
+    bool m_started = false;
     bool m_recovering = false;
     bool m_quit = false;
     QString m_trouble;
