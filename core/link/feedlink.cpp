@@ -90,20 +90,27 @@ void FeedLink::handle(Step &&step)
     settle();
 }
 
+// The one place that arms the reconnect tick: whenever the link waits to
+// retry. A tick that is already armed keeps its countdown.
 void FeedLink::settle()
 {
-    if (state() == LinkState::WaitingToRetry)
-        armReconnectTick();
-}
-
-void FeedLink::armReconnectTick()
-{
-    // A tick that is already armed keeps its countdown.
-    if (!TimerErro.isActive())
+    if (state() == LinkState::WaitingToRetry && !TimerErro.isActive())
         TimerErro.start();
 }
 
 void FeedLink::Ping()
+{
+    if (discover()) {
+        m_feedHost = serverHost;
+        m_dm.pointAt(serverHost);
+        m_client.afterDiscovery();
+    } else {
+        m_views.appendLog(QStringLiteral("SEM SERVIDOR"));
+        settle(); // the next tick tries the feed host it had while discovering again
+    }
+}
+
+bool FeedLink::discover()
 {
     QScopedValueRollback discovering(m_discovering, true);
     serverFound = QStringLiteral("N");
@@ -129,15 +136,7 @@ void FeedLink::Ping()
         serverFound = QStringLiteral("S");
         wait.setRemainingTime(m_settings.discoveryWaitMs, Qt::PreciseTimer);
     }
-
-    if (serverFound == QLatin1String("S")) {
-        m_feedHost = serverHost;
-        m_dm.pointAt(serverHost);
-        m_client.afterDiscovery();
-    } else {
-        m_views.appendLog(QStringLiteral("SEM SERVIDOR"));
-        armReconnectTick();
-    }
+    return serverFound == QLatin1String("S");
 }
 
 void FeedLink::TimerErroTimer()

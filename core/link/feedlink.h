@@ -95,7 +95,7 @@ public:
 private:
     template <typename Step> void handle(Step &&step);
     void settle();
-    void armReconnectTick();
+    bool discover();
     void readFeed();
     void takeWaiting();
     void onTailDue();
