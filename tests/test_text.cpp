@@ -100,12 +100,52 @@ private Q_SLOTS:
         }
     }
 
-    void windows1252()
+    // Every byte both ways against the code page's chart: Latin-1 except
+    // 0x80..0x9F; the five codes the page leaves out stand for the C1 controls
+    // of the same number, so that no feed byte is lost.
+    void windows1252Bytes_data()
     {
-        const QByteArray bytes("\x80 S\xe3o Jo\xe3o \x93x\x94");
-        const QString text = decodeWindows1252(bytes);
-        QCOMPARE(text, QString::fromUtf8("€ São João “x”"));
+        static constexpr char16_t k80To9F[32] = {
+            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+        };
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QByteArray allBytes;
+        QString allText;
+        for (int b = 0; b < 256; ++b) {
+            const QChar c(b >= 0x80 && b < 0xA0 ? k80To9F[b - 0x80] : char16_t(b));
+            QTest::addRow("0x%02X", b) << QByteArray(1, char(b)) << QString(c);
+            allBytes += char(b);
+            allText += c;
+        }
+        QTest::addRow("all in one") << allBytes << allText;
+        QTest::addRow("feed text") << QByteArray("pilA:S\xe3o Jo\xe3o \x93x\x94 \x80@") << QString::fromUtf8("pilA:São João “x” €@");
+    }
+    void windows1252Bytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(decodeWindows1252(bytes), text);
         QCOMPARE(encodeWindows1252(text), bytes);
+    }
+
+    // What the code page lacks is written "?", once per UTF-16 unit.
+    void windows1252Lacking_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addRow("letter") << QString::fromUtf8("Łukasz") << QByteArray("?ukasz");
+        QTest::addRow("C1 control the page maps elsewhere") << QString(QChar(0x0080)) << QByteArray("?");
+        QTest::addRow("outside the first plane") << QString::fromUtf8("a😀b") << QByteArray("a??b");
+        QTest::addRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
+        QTest::addRow("among mapped ones") << QString::fromUtf8("€Ł") + QChar(0x1A) + u'?' << QByteArray("\x80?\x1A?");
+    }
+    void windows1252Lacking()
+    {
+        QFETCH(QString, text);
+        QTEST(encodeWindows1252(text), "bytes");
     }
 
     // What the network cut apart is joined again; what ends in "@" goes at once.

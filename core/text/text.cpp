@@ -1,23 +1,17 @@
 #include "text.h"
 #include "failure.h"
 
-#include <array>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <limits>
 
 namespace zev {
 
 QStringList &SplitBy(const QString &text, QChar separator, QStringList &list)
 {
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(separator, start);
-        if (at < 0) {
-            list.append(text.mid(start));
-            return list;
-        }
-        list.append(text.mid(start, at - start));
-        start = at + 1;
-    }
+    list += text.split(separator, Qt::KeepEmptyParts);
+    return list;
 }
 
 QStringList splitBy(const QString &text, QChar separator)
@@ -108,37 +102,30 @@ int toInt32(const QString &value)
     return int(result);
 }
 
-static constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+static constexpr auto kWindows1252 = "windows-1252"; // from ICU: Qt has no table of its own
 
 QString decodeWindows1252(const QByteArray &bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
+    QStringDecoder decoder(kWindows1252, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
 }
 
+// A character the code page lacks becomes "?", one for each UTF-16 unit; ICU
+// would write its substitute, the invisible control 0x1A, once per character.
 QByteArray encodeWindows1252(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QStringEncoder encoder(kWindows1252, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError())
+        return bytes;
+    QByteArray substituted;
+    substituted.reserve(text.size());
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(char(u));
-            continue;
-        }
-        const auto *hit = std::find(kCp1252High.begin(), kCp1252High.end(), u);
-        bytes.append(hit == kCp1252High.end() ? '?' : char(0x80 + (hit - kCp1252High.begin())));
+        QStringEncoder one(kWindows1252, QStringConverter::Flag::Stateless);
+        const QByteArray byte = one.encode(QStringView(&c, 1));
+        substituted += one.hasError() || byte.size() != 1 ? QByteArray(1, '?') : byte;
     }
-    return bytes;
+    return substituted;
 }
 
 } // namespace zev
