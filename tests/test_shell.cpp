@@ -49,15 +49,28 @@ private Q_SLOTS:
 
         SingleInstanceGuard second("ZEV - Tempos na TV");
         QVERIFY(!second.isFirst());
+        // The operator answers whatever dialog comes up, so that no dialog of
+        // another kind can hold the test; only a message box is read.
+        QStringList shown;
         QString shownText, shownTitle;
-        QTimer::singleShot(50, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            shownText = box->text();
-            shownTitle = box->windowTitle();
-            box->accept();
+        QTimer operatorAnswers;
+        connect(&operatorAnswers, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QDialog *>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                shown.append(dialog->metaObject()->className());
+                if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                    shownText = box->text();
+                    shownTitle = box->windowTitle();
+                }
+                dialog->accept();
+            }
         });
+        operatorAnswers.start(20);
         refuseSecondCopy("ZEV - Tempos na TV", second);
+        operatorAnswers.stop();
+        QCOMPARE(shown, QStringList{"QMessageBox"});
         QCOMPARE(shownText, "ZEV - Programa de TV");
         QCOMPARE(shownTitle, "ZEV - Tempos na TV");
         QTRY_COMPARE(raised.count(), 1);
@@ -86,6 +99,11 @@ private Q_SLOTS:
         QCOMPARE(list.items().last(), "[... 7 more]");
         list.replaceItems({"a:1", ""});
         QCOMPARE(list.items(), (QStringList{"a:1", ""}));
+        // What the view shows is what was handed over.
+        const QAbstractItemModel &shown = *list.model();
+        QCOMPARE(shown.rowCount(), 2);
+        QCOMPARE(shown.index(0, 0).data().toString(), "a:1");
+        QCOMPARE(shown.index(1, 0).data().toString(), "");
     }
 
     // The pattern stays; the separators are the locale's own, found in its short formats.

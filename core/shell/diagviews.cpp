@@ -1,7 +1,6 @@
 #include "diagviews.h"
 #include "form.h"
 
-
 namespace zev {
 
 LogView::LogView(const QString &firstLine, QWidget *parent) : QPlainTextEdit(parent), m_lines{firstLine}
@@ -30,28 +29,20 @@ void LogView::showEvent(QShowEvent *event)
     QPlainTextEdit::showEvent(event);
 }
 
-RecordList::RecordList(QWidget *parent) : QListWidget(parent)
+RecordList::RecordList(QWidget *parent) : QListView(parent), m_items(new QStringListModel(this))
 {
     setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(m_items);
 }
 
 void RecordList::replaceItems(const QStringList &items)
 {
-    clear();
     if (items.size() <= kMaxItems) {
-        addItems(items);
+        m_items->setStringList(items);
         return;
     }
-    addItems(items.mid(0, kMaxItems));
-    addItem(QStringLiteral("[... %1 more]").arg(items.size() - kMaxItems));
-}
-
-QStringList RecordList::items() const
-{
-    QStringList result;
-    for (int i = 0; i < count(); ++i)
-        result.append(item(i)->text());
-    return result;
+    m_items->setStringList(items.mid(0, kMaxItems) << QStringLiteral("[... %1 more]").arg(items.size() - kMaxItems));
 }
 
 DiagnosticViews::DiagnosticViews(QWidget *window)

@@ -1,8 +1,9 @@
 #pragma once
 #include "diagnostics.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
+#include <QStringListModel>
 
 namespace zev {
 
@@ -29,7 +30,9 @@ private:
 };
 
 // A hidden list of the records (or pieces) handled last, bounded likewise.
-class RecordList : public QListWidget
+// Each record hands the model a new list whole: no item objects are made, and
+// the view lays the list out only while it is on screen.
+class RecordList : public QListView
 {
     Q_OBJECT
 public:
@@ -37,7 +40,11 @@ public:
 
     explicit RecordList(QWidget *parent = nullptr);
     void replaceItems(const QStringList &items);
-    QStringList items() const;
+    QStringList items() const { return m_items->stringList(); }
+    int count() const { return m_items->rowCount(); }
+
+private:
+    QStringListModel *const m_items;
 };
 
 // The four views of a main window, found by their names.

@@ -53,14 +53,6 @@ QStringList lastLines(const QStringList &lines, int count)
     return last;
 }
 
-QStringList lastItems(const QListWidget &list, int count)
-{
-    QStringList last;
-    for (int i = qMax(0, list.count() - count); i < list.count(); ++i)
-        last.append(list.item(i)->text().left(kLineLength));
-    return last;
-}
-
 } // namespace
 
 QJsonObject StatusSnapshot::toJson() const
@@ -147,8 +139,8 @@ StatusSnapshot snapshotOf(const MainWindow &window, const LinkActivity &activity
     snapshot.diagnostics = {
         {QStringLiteral("mLog"), lastLines(window.views.mLog->lines(), n)},
         {QStringLiteral("Memo1"), lastLines(window.views.Memo1->lines(), n)},
-        {QStringLiteral("ListBox1"), lastItems(*window.views.ListBox1, n)},
-        {QStringLiteral("ListBox2"), lastItems(*window.views.ListBox2, n)},
+        {QStringLiteral("ListBox1"), lastLines(window.views.ListBox1->items(), n)},
+        {QStringLiteral("ListBox2"), lastLines(window.views.ListBox2->items(), n)},
     };
     return snapshot;
 }
