@@ -69,6 +69,8 @@ void Label::paintEvent(QPaintEvent *)
 
 Picture::Picture(QWidget *parent) : QWidget(parent) {}
 
+// One pass over the pixels: three to four times as fast as Qt's
+// createMaskFromColor with setAlphaChannel on large pictures (bench/colour_key).
 static QImage colourKeyed(const QImage &source)
 {
     QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
