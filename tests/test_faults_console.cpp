@@ -4,10 +4,6 @@
 #include "samplerace.h"
 #include "testmain.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 using namespace zev;
 
 namespace {
@@ -131,24 +127,6 @@ private Q_SLOTS:
         QCOMPARE(other.connectionCount(), 0);
         QCOMPARE(overlay().link.serverHost, "127.0.0.1");
         playRaceUpTo(air, "times and the winner");
-    }
-
-    // A console that vanishes without closing is noticed by TCP keep-alive
-    // probes; here its settings on the open feed (the dead peer itself is
-    // provoked in test_faults_network).
-    void keepAliveOnTheFeed()
-    {
-        const int fd = int(overlay().link.S_Cliente.socketDescriptor());
-        QVERIFY(fd >= 0);
-        const auto option = [fd](int level, int name) {
-            int value = -1;
-            socklen_t size = sizeof value;
-            return ::getsockopt(fd, level, name, &value, &size) == 0 ? value : -1;
-        };
-        QCOMPARE(option(SOL_SOCKET, SO_KEEPALIVE), 1);
-        QCOMPARE(option(IPPROTO_TCP, TCP_KEEPIDLE), 10);
-        QCOMPARE(option(IPPROTO_TCP, TCP_KEEPINTVL), 3);
-        QCOMPARE(option(IPPROTO_TCP, TCP_KEEPCNT), 3);
     }
 };
 

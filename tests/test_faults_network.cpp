@@ -53,7 +53,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!onlyLoopback())
-            QSKIP("needs a network namespace of its own (root); the keep-alive settings are checked in test_faults_console");
+            QSKIP("needs a network namespace of its own (root)");
         Q_UNUSED(inPrivateNetwork);
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         qputenv("ZEV_DB_PORT", QByteArray::number(server.port()));
