@@ -139,9 +139,10 @@ private Q_SLOTS:
 
         rig->window->tmrResultTimer();
         QCOMPARE(heading(), "BRAVO");
+        const QStringList bravoTimes{"8.100", "8.200", "8.300", "8.400", "8.500", "8.600", "8.700", "8.800", "8.900", "9.000"};
         for (int n = 1; n <= 10; ++n)
             QCOMPARE(row(n), (QStringList{QStringLiteral("P%1").arg(n), n <= 8 ? "JOSE" : "JOSE CARLOS DA SILVA",
-                                          formatBestTime(8.0 + n * 0.1)}));
+                                          localised(bravoTimes.at(n - 1))}));
 
         rig->window->tmrResultTimer();
         QCOMPARE(row(1), (QStringList{"P5", "JOSE", localised("10.124")}));
@@ -355,12 +356,13 @@ private Q_SLOTS:
         start(false);
         rig->console->setAnswers({});
         rig->ctl("pnlEscondeA")->show();
-        QVERIFY_THROWS_EXCEPTION(Failure, rig->window->FormCreate());
+        QString failed;
         try {
             rig->window->FormCreate();
         } catch (const Failure &failure) {
-            QCOMPARE(failure.message(), "qryCateg: Cannot perform this operation on a closed dataset");
+            failed = failure.message();
         }
+        QCOMPARE(failed, "qryCateg: Cannot perform this operation on a closed dataset");
         QVERIFY(!rig->shown("pnlEscondeA"));
         QCOMPARE(rig->text("lblPilotoA"), "");
         QVERIFY(rig->shown("pnlTempos2"));
