@@ -5,12 +5,15 @@
 #include "noisephoto.h"
 #include "picturefiles.h"
 #include "testmain.h"
+#include "version.h"
 #include "widgets.h"
 
 #include <QBuffer>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <unistd.h>
 
 using namespace zev;
 
@@ -154,6 +157,88 @@ private Q_SLOTS:
                 QVERIFY2(f.message().startsWith("Cannot create file \""), qPrintable(f.message()));
             }
         }
+    }
+
+    // The setting first; without it beside the program where photos may be
+    // kept there, else in the user's data folder.
+    void photoFolderChoice_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("set: over a program that could keep them") << "/srv/fotos" << true << "/srv/fotos";
+        QTest::addRow("set: over an installed program") << "/srv/fotos" << false << "/srv/fotos";
+        QTest::addRow("set, relative: from the working folder") << "fotos" << true << QDir::current().absoluteFilePath("fotos");
+        QTest::addRow("unset: beside the program") << "" << true << "/opt/zev/bin/fotopilotos";
+        QTest::addRow("unset, installed: the user's data folder") << "" << false << "/home/ana/.local/share/zev/fotopilotos";
+    }
+    void photoFolderChoice()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, beside);
+        QFETCH(QString, folder);
+        QCOMPARE(choosePhotoFolder(setting, "/opt/zev/bin", beside, "/home/ana/.local/share"), folder);
+    }
+
+    void photosBesideTheProgram_data()
+    {
+        QTest::addColumn<QString>("place"); // what the program's folder is
+        QTest::addColumn<bool>("beside");
+        QTest::addRow("a folder the user can write") << "writable" << true;
+        QTest::addRow("a folder that is not there") << "missing" << false;
+        QTest::addRow("a read-only folder") << "read-only" << false;
+        QTest::addRow("/proc: no file can be made there, even by root") << "/proc" << false;
+        QTest::addRow("the folder the package installs into, even for root") << "installed" << false;
+    }
+    // The probe leaves nothing behind; the package test runs the installed
+    // program as an ordinary user for the real thing.
+    void photosBesideTheProgram()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, beside);
+        QTemporaryDir parent;
+        QString program = parent.filePath("bin");
+        if (place == "writable" || place == "read-only")
+            QVERIFY(QDir().mkpath(program));
+        if (place == "read-only") {
+            if (::geteuid() == 0)
+                QSKIP("root may write into a folder without write permission");
+            QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        if (place == "/proc")
+            program = place;
+        if (place == "installed")
+            program = installedProgramFolder();
+        const bool answer = keepsPhotosBeside(program);
+        if (place == "read-only")
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(answer, beside);
+        if (place == "writable")
+            QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // The whole way, in this test's own folder of the build tree (writable).
+    void photoFolderOfThisProgram_data()
+    {
+        QTest::addColumn<QString>("setting"); // below a temporary folder; empty: unset
+        QTest::addColumn<QString>("folder");  // likewise; empty: beside the program
+        QTest::addRow("set, missing: created") << "site/fotos" << "site/fotos";
+        QTest::addRow("unset: beside the program") << "" << "";
+    }
+    void photoFolderOfThisProgram()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, folder);
+        QTemporaryDir site;
+        if (setting.isEmpty())
+            qunsetenv("ZEV_PHOTO_DIR");
+        else
+            qputenv("ZEV_PHOTO_DIR", site.filePath(setting).toUtf8());
+        const QString photos = photoFolder();
+        qunsetenv("ZEV_PHOTO_DIR");
+        const QString expected = folder.isEmpty() ? QCoreApplication::applicationDirPath() + "/fotopilotos" : site.filePath(folder);
+        QCOMPARE(photos, expected);
+        QVERIFY(QFileInfo(photos).isDir());
     }
 
     void readByExtension_data()

@@ -2,6 +2,7 @@
 #include "failure.h"
 #include "failurehub.h"
 #include "metafile.h"
+#include "version.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <filesystem>
 
 namespace zev {
@@ -48,21 +51,54 @@ bool escapesFolder(const QString &name)
 
 } // namespace
 
-QString photoFolder()
+// Qt's mkpath does not say why it failed; the crew needs to know.
+static QString createdFolder(const QString &folder)
 {
-    return photoFolderIn(QCoreApplication::applicationDirPath());
-}
-
-QString photoFolderIn(const QString &programFolder)
-{
-    const QString folder = programFolder + QStringLiteral("/fotopilotos");
-    // Qt's mkpath does not say why it failed; the crew needs to know.
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
     if (error)
         reportFailure(QStringLiteral("Cannot create folder \"%1\". %2")
                           .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message())));
     return folder;
+}
+
+QString photoFolder()
+{
+    return createdFolder(photoFolderPath());
+}
+
+QString photoFolderIn(const QString &programFolder)
+{
+    return createdFolder(programFolder + QStringLiteral("/fotopilotos"));
+}
+
+QString photoFolderPath()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    // Asked once: the answer does not change while the program runs, and the
+    // probe need not write a file at every pairing.
+    static const bool beside = keepsPhotosBeside(programFolder);
+    return choosePhotoFolder(qEnvironmentVariable("ZEV_PHOTO_DIR"), programFolder, beside,
+                             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString choosePhotoFolder(const QString &setting, const QString &programFolder, bool besideProgram,
+                          const QString &dataFolder)
+{
+    if (!setting.isEmpty())
+        return QFileInfo(setting).absoluteFilePath();
+    return besideProgram ? programFolder + QStringLiteral("/fotopilotos") : dataFolder + QStringLiteral("/zev/fotopilotos");
+}
+
+bool keepsPhotosBeside(const QString &programFolder)
+{
+    const QString folder = QFileInfo(programFolder).canonicalFilePath();
+    if (folder.isEmpty() || folder == QFileInfo(installedProgramFolder()).canonicalFilePath())
+        return false;
+    // Permission bits do not tell (root ignores them, a read-only mount
+    // overrides them): a file that can be made is the answer.
+    QTemporaryFile probe(folder + QStringLiteral("/.zev-write-probe-XXXXXX"));
+    return probe.open();
 }
 
 QString writePictureFile(const QString &folder, const QString &fileName, const QByteArray &bytes)

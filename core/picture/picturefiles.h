@@ -5,12 +5,26 @@
 
 namespace zev {
 
-// The folder "fotopilotos" beside the program, created when missing. A folder
-// that cannot be created is reported to mLog ("Cannot create folder ...") and
-// its path returned all the same: a clearing without photos goes on, and the
-// first photo written into it fails.
+// The photo folder, created when missing: ZEV_PHOTO_DIR when set; else the
+// folder "fotopilotos" beside the program where photos may be kept there; else
+// "zev/fotopilotos" in the user's data folder ($XDG_DATA_HOME). A folder that
+// cannot be created is reported to mLog ("Cannot create folder ...") and its
+// path returned all the same: a clearing without photos goes on, and the first
+// photo written into it fails.
 QString photoFolder();
+// "fotopilotos" in the given folder, created as above.
 QString photoFolderIn(const QString &programFolder);
+
+// Where photoFolder() puts the photos, nothing created.
+QString photoFolderPath();
+// That choice for the facts given: the setting (empty when unset), the
+// program's folder, whether photos may be kept there, and the user's data folder.
+QString choosePhotoFolder(const QString &setting, const QString &programFolder, bool besideProgram,
+                          const QString &dataFolder);
+// Whether photos may be kept in the program's folder: never in the folder the
+// package installs the programs into (not even for root), otherwise when the
+// user can create a file there.
+bool keepsPhotosBeside(const QString &programFolder);
 
 // Writes database bytes to `folder`/`fileName`, whole: a reader of the same
 // file meanwhile sees the old or the new bytes. A name that would reach

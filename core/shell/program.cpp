@@ -1,4 +1,5 @@
 #include "program.h"
+#include "commandline.h"
 #include "failure.h"
 #include "failurehub.h"
 #include "singleinstance.h"
@@ -59,6 +60,8 @@ static void paintOnceExposed(QWidget *window)
 
 int runProgram(int argc, char **argv, const ProgramProfile &profile)
 {
+    if (const std::optional<int> answered = answerInfoArguments(argc, argv, profile.title))
+        return *answered;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         fprintf(stderr, "No display: run it on an X display, for example: xvfb-run -a %s\n", argv[0]);

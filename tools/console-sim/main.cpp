@@ -1,5 +1,6 @@
 // console-sim: the timing console played on this machine, for rehearsals, set-up and tests.
 
+#include "commandline.h"
 #include "consoleserver.h"
 #include "eventlog.h"
 #include "failure.h"
@@ -306,6 +307,8 @@ int record(const Options& options)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = zev::answerInfoArguments(argc, argv, QStringLiteral("console-sim")))
+        return *answered;
     // The sample pictures are painted with text, which takes a GUI application. The offscreen
     // platform goes in as an argument rather than through the environment, which the programs
     // this tool starts inherit.

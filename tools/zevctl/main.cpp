@@ -1,10 +1,13 @@
 // zevctl: the operator's tool beside the programs.
+#include "commandline.h"
 #include "commands.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = zev::answerInfoArguments(argc, argv, QStringLiteral("zevctl")))
+        return *answered;
     // Fonts and pictures need a GUI application; nothing is shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,21 @@
+#include "version.h"
+#include "buildinfo.h"
+
+namespace zev {
+
+QString projectVersion()
+{
+    return QStringLiteral(ZEV_VERSION);
+}
+
+QString buildCommit()
+{
+    return QStringLiteral(ZEV_COMMIT);
+}
+
+QString installedProgramFolder()
+{
+    return QStringLiteral(ZEV_INSTALL_BINDIR);
+}
+
+} // namespace zev
