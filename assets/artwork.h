@@ -39,4 +39,8 @@ struct NamedPicture {
 // Every picture above, painted, in a fixed order (the operator's logo at a showcase size).
 QList<NamedPicture> allPictures();
 
+// The programs' icons for the desktop's menu, each named after its program: square pictures of the given
+// size with transparent corners (ARGB32, unlike the on-air pictures).
+QList<NamedPicture> programIcons(int size);
+
 } // namespace zev::artwork

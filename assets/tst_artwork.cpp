@@ -218,6 +218,36 @@ private Q_SLOTS:
             }
         QVERIFY(captionInk > 300);
     }
+
+    // Menu icons: the size asked for, see-through corners round an opaque tile, and a sign of each
+    // program's own.
+    void programIcons_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addRow("48") << 48;
+        QTest::addRow("256") << 256;
+    }
+    void programIcons()
+    {
+        QFETCH(int, size);
+        const QList<artwork::NamedPicture> icons = artwork::programIcons(size);
+        QStringList names;
+        for (const artwork::NamedPicture &icon : icons) {
+            names << icon.name;
+            QCOMPARE(icon.image.size(), QSize(size, size));
+            QVERIFY(icon.image.hasAlphaChannel());
+            for (const QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+                QCOMPARE(qAlpha(icon.image.pixel(corner)), 0);
+            for (const QPoint inside : {QPoint(size / 2, size / 2), QPoint(size / 2, size / 8), QPoint(size / 8, size / 2)})
+                QCOMPARE(qAlpha(icon.image.pixel(inside)), 255);
+        }
+        QCOMPARE(names, QStringList({"tempos-tv", "tempos-tv-v3", "class-tv", "tela-lista"}));
+        const QRect sign(size / 8, size / 2, size * 3 / 4, size * 3 / 8);
+        for (int a = 0; a < icons.size(); ++a)
+            for (int b = a + 1; b < icons.size(); ++b)
+                QVERIFY2(icons[a].image.copy(sign) != icons[b].image.copy(sign),
+                         qPrintable(icons[a].name + " looks like " + icons[b].name));
+    }
 };
 
 QTEST_MAIN(TestArtwork)
