@@ -8,46 +8,46 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr ControlSpec nameLabel(const char *name, const char *panel, QRect geometry)
+constexpr ControlRow nameLabel(const char *name, const char *panel, QRect geometry)
 {
     return {.name = name, .kind = Kind::Label, .parent = panel, .geometry = geometry, .fontPx = 23, .bold = true,
             .align = Align::Center, .wrap = true};
 }
 
-constexpr ControlSpec vehicleLabel(const char *name, const char *panel, QRect geometry)
+constexpr ControlRow vehicleLabel(const char *name, const char *panel, QRect geometry)
 {
     return {.name = name, .kind = Kind::Label, .parent = panel, .geometry = geometry, .fontPx = 16,
             .align = Align::Center, .wrap = true};
 }
 
 // The text in the card's top-left corner: one line, as wide as its text.
-constexpr ControlSpec cornerLabel(const char *name, const char *panel)
+constexpr ControlRow cornerLabel(const char *name, const char *panel)
 {
     return {.name = name, .kind = Kind::Label, .parent = panel, .geometry = {5, 6, 94, 25}, .text = "POSIÇÃO",
             .fontPx = 21, .autoSize = true};
 }
 
-constexpr ControlSpec cardFrame(const char *name, const char *panel, int height)
+constexpr ControlRow cardFrame(const char *name, const char *panel, int height)
 {
     return {.name = name, .kind = Kind::Picture, .parent = panel, .geometry = {0, 0, 386, height}};
 }
 
-constexpr ControlSpec carPhoto(const char *name, const char *panel, QRect geometry)
+constexpr ControlRow carPhoto(const char *name, const char *panel, QRect geometry)
 {
     return {.name = name, .kind = Kind::Picture, .parent = panel, .geometry = geometry, .fit = Fit::Stretch};
 }
 
-constexpr ControlSpec driverPhoto(const char *name, const char *panel)
+constexpr ControlRow driverPhoto(const char *name, const char *panel)
 {
     return {.name = name, .kind = Kind::Picture, .parent = panel, .geometry = {50, 176, 313, 279}, .fit = Fit::Shrink};
 }
 
-constexpr ControlSpec hiddenPanel(const char *name, QRect geometry)
+constexpr ControlRow hiddenPanel(const char *name, QRect geometry)
 {
     return {.name = name, .kind = Kind::Panel, .parent = "Panel1", .geometry = geometry, .visible = false};
 }
 
-constexpr ControlSpec kFaceoff[] = {
+constexpr ControlRow kFaceoff[] = {
     {.name = "Panel1", .kind = Kind::Panel, .geometry = {0, 0, 1784, 900}},
 
     hiddenPanel("pnlPilotoA", {120, 34, 386, 620}),
@@ -90,7 +90,7 @@ constexpr RevealStep kRevealSteps[] = {
     {"pnlPilotoB", Roll::BottomUp, 250ms},
 };
 
-constexpr ControlSpec kRound02[] = {
+constexpr ControlRow kRound02[] = {
     {.name = "imgLista", .kind = Kind::Picture, .geometry = {QPoint(0, 0), kRound02ClientSize}},
     {.name = "pnlLogoEvento", .kind = Kind::Panel, .geometry = {24, 24, 300, 250}},
     {.name = "imgLogoEvento", .kind = Kind::Picture, .parent = "pnlLogoEvento", .geometry = {48, 16, 200, 200},
@@ -130,7 +130,7 @@ std::span<const RevealStep> revealSteps()
     return kRevealSteps;
 }
 
-std::span<const ControlSpec> round02Layout()
+std::span<const ControlRow> round02Layout()
 {
     return kRound02;
 }

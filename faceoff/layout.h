@@ -23,6 +23,6 @@ std::span<const RevealStep> revealSteps();
 
 // The pairing-list window that the program creates and keeps hidden.
 inline constexpr QSize kRound02ClientSize{1918, 900};
-std::span<const ControlSpec> round02Layout();
+std::span<const ControlRow> round02Layout();
 
 } // namespace zev

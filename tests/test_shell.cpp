@@ -135,7 +135,7 @@ private Q_SLOTS:
     void labelsKeepTheirAnchorEdge()
     {
         QWidget panel;
-        static constexpr ControlSpec controls[] = {
+        static constexpr ControlRow controls[] = {
             {.name = "right", .kind = Kind::Label, .geometry = {77, 77, 60, 20}, .fontPx = 17, .bold = true,
              .align = Align::Right, .autoSize = true},
             {.name = "left", .kind = Kind::Label, .geometry = {10, 56, 43, 16}, .fontPx = 13, .autoSize = true},
@@ -161,7 +161,7 @@ private Q_SLOTS:
     void labelRefitsToItsFont()
     {
         QWidget panel;
-        static constexpr ControlSpec controls[] = {
+        static constexpr ControlRow controls[] = {
             {.name = "total", .kind = Kind::Label, .geometry = {77, 77, 60, 20}, .text = "TOTAL", .fontPx = 13,
              .align = Align::Right, .autoSize = true},
         };

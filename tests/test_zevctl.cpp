@@ -410,9 +410,9 @@ void TestZevctl::textFitAgreesWithTheLabels()
 
     QWidget panel;
     panel.resize(2000, 1000);
-    ControlSpec row = *control->row;
+    ControlRow row = *control->row;
     row.parent = nullptr;
-    buildForm(&panel, std::span<const ControlSpec>(&row, 1));
+    buildForm(&panel, std::span<const ControlRow>(&row, 1));
     auto *widget = panel.findChild<Label *>(label);
     widget->setText(text);
     if (row.autoSize) {

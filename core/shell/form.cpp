@@ -3,7 +3,7 @@
 
 namespace zev {
 
-static QWidget *create(const ControlSpec &row, QWidget *parent)
+static QWidget *create(const ControlRow &row, QWidget *parent)
 {
     const QString text = QString::fromUtf8(row.text);
     switch (row.kind) {
@@ -51,10 +51,10 @@ static bool isWindowed(Kind kind)
     return kind != Kind::Label && kind != Kind::Picture;
 }
 
-void buildForm(QWidget *root, std::span<const ControlSpec> controls)
+void buildForm(QWidget *root, std::span<const ControlRow> controls)
 {
     QList<QWidget *> windowed;
-    for (const ControlSpec &row : controls) {
+    for (const ControlRow &row : controls) {
         QWidget *parent = row.parent ? control<QWidget>(root, QString::fromUtf8(row.parent)) : root;
         QWidget *widget = create(row, parent);
         widget->setObjectName(QString::fromUtf8(row.name));

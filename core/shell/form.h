@@ -12,9 +12,9 @@ namespace zev {
 
 enum class Kind { Panel, Label, Picture, Memo, List, CheckBox, Button };
 
-// One control of a window, as data: the windows are tables of these, built
-// in table order, which is also the drawing order within each panel.
-struct ControlSpec
+// One row of a layout table: one control of a window. A window is built from
+// its table in row order, which is also the drawing order within each panel.
+struct ControlRow
 {
     const char *name;
     Kind kind;
@@ -39,7 +39,7 @@ struct ControlSpec
 
 // Builds a table of controls under `root`. Windowed controls (panels, memos,
 // lists, check boxes, buttons) lie above the labels and pictures of their panel.
-void buildForm(QWidget *root, std::span<const ControlSpec> controls);
+void buildForm(QWidget *root, std::span<const ControlRow> controls);
 
 // Looks a control up by name; a missing one is a programming error.
 template <typename T>

@@ -20,7 +20,7 @@ struct WindowProfile
     bool fixedSize = true;   // dialog frame, not resizable
     bool clock = false;      // tmrHora writing lblHora
     QFont defaultFont;
-    std::span<const ControlSpec> layout;
+    std::span<const ControlRow> layout;
     LinkProfile link;
 };
 

@@ -2,11 +2,11 @@
 
 namespace zev::layouts {
 
-std::vector<ControlSpec> assemble(std::initializer_list<LayoutPart> parts)
+std::vector<ControlRow> assemble(std::initializer_list<LayoutPart> parts)
 {
-    std::vector<ControlSpec> table;
+    std::vector<ControlRow> table;
     for (const LayoutPart &part : parts)
-        for (ControlSpec control : part.controls) {
+        for (ControlRow control : part.controls) {
             if (!control.parent)
                 control.parent = part.parent;
             if (part.hidden)

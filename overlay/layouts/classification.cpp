@@ -38,10 +38,10 @@ constexpr std::size_t kRowCount = std::size(kRows);
 struct PageColumns
 {
     QRect board;
-    ControlSpec number, name, time;
+    ControlRow number, name, time;
 };
 
-constexpr ControlSpec kHeading = label("lblClassCat", QRect(13, 81, 176, 25), 17, true, Align::Left, false, "CATEGORIA");
+constexpr ControlRow kHeading = label("lblClassCat", QRect(13, 81, 176, 25), 17, true, Align::Left, false, "CATEGORIA");
 
 constexpr PageColumns kWideColumns{
     .board = {0, 0, 1435, 423},
@@ -59,16 +59,16 @@ constexpr PageColumns kNarrowColumns{
     .time = hidden(kWideColumns.time),
 };
 
-constexpr ControlSpec placed(ControlSpec model, const char *name, int rowTop)
+constexpr ControlRow placed(ControlRow model, const char *name, int rowTop)
 {
     model.name = name;
     model.geometry.translate(0, rowTop);
     return model;
 }
 
-constexpr std::array<ControlSpec, 2 + 3 * kRowCount> page(const PageColumns &columns)
+constexpr std::array<ControlRow, 2 + 3 * kRowCount> page(const PageColumns &columns)
 {
-    std::array<ControlSpec, 2 + 3 * kRowCount> table{};
+    std::array<ControlRow, 2 + 3 * kRowCount> table{};
     table[0] = picture("imgFundoClass", columns.board, Fit::OwnSize);
     table[1] = kHeading;
     std::size_t next = 2;
@@ -88,8 +88,8 @@ constexpr ControlArtwork kNarrowBoard[] = {{"imgFundoClass", artwork::classifica
 
 } // namespace
 
-const std::span<const ControlSpec> wideClassificationPage = kWidePage;
-const std::span<const ControlSpec> narrowClassificationPage = kNarrowPage;
+const std::span<const ControlRow> wideClassificationPage = kWidePage;
+const std::span<const ControlRow> narrowClassificationPage = kNarrowPage;
 const std::span<const ControlArtwork> wideBoard = kWideBoard;
 const std::span<const ControlArtwork> narrowBoard = kNarrowBoard;
 

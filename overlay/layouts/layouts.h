@@ -18,42 +18,42 @@ struct ControlArtwork
 struct LayoutPart
 {
     const char *parent;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlRow> controls;
     bool hidden = false; // every control of the part hidden at design
 };
 
 // Joins the parts into one table in drawing order, each control under its
 // part's panel, so that a program can rename a panel or swap one part only.
-std::vector<ControlSpec> assemble(std::initializer_list<LayoutPart> parts);
+std::vector<ControlRow> assemble(std::initializer_list<LayoutPart> parts);
 
 // The run overlay of 1320 x 551: its two display panels (with the run panel
 // under either of its names), the run panel's labels and pictures, its
 // windowed controls, and the artwork they draw.
-extern const std::span<const ControlSpec> displayPanels;
-extern const std::span<const ControlSpec> classScreenPanels; // the run panel named pnlTempos2
-extern const std::span<const ControlSpec> runDisplay;
-extern const std::span<const ControlSpec> runSetUpControls; // cover panels and camera box
+extern const std::span<const ControlRow> displayPanels;
+extern const std::span<const ControlRow> classScreenPanels; // the run panel named pnlTempos2
+extern const std::span<const ControlRow> runDisplay;
+extern const std::span<const ControlRow> runSetUpControls; // cover panels and camera box
 extern const std::span<const ControlArtwork> runBackground;
 extern const std::span<const ControlArtwork> captionBoxArtwork;
 extern const std::span<const ControlArtwork> lampArtwork;
 
 // The diagnostic views of the run panel, hidden, or with the three that the
 // operator watches while setting up shown at start.
-extern const std::span<const ControlSpec> diagnosticViews;
-extern const std::span<const ControlSpec> diagnosticViewsShownAtStart;
+extern const std::span<const ControlRow> diagnosticViews;
+extern const std::span<const ControlRow> diagnosticViewsShownAtStart;
 
 // The classification page: the wide board of the run overlay, and the narrow
 // one of the classification screen (number and name columns only).
-extern const std::span<const ControlSpec> wideClassificationPage;
-extern const std::span<const ControlSpec> narrowClassificationPage;
+extern const std::span<const ControlRow> wideClassificationPage;
+extern const std::span<const ControlRow> narrowClassificationPage;
 extern const std::span<const ControlArtwork> wideBoard;
 extern const std::span<const ControlArtwork> narrowBoard;
 
 // The one-bar run overlay of 1629 x 551: the classification panel under the
 // run panel, the bar with its two lane rows, its windowed controls.
-extern const std::span<const ControlSpec> barPanels;
-extern const std::span<const ControlSpec> barDisplay;
-extern const std::span<const ControlSpec> barSetUpControls;
+extern const std::span<const ControlRow> barPanels;
+extern const std::span<const ControlRow> barDisplay;
+extern const std::span<const ControlRow> barSetUpControls;
 extern const std::span<const ControlArtwork> barBackground;
 
 } // namespace zev::layouts

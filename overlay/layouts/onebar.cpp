@@ -13,23 +13,23 @@ namespace {
 using namespace rows;
 
 // Values in the bar's cells: 17 px bold, centred, cut at their cell.
-constexpr ControlSpec cellText(const char *name, QRect box, const char *sample, QRgb colour = kNearWhite)
+constexpr ControlRow cellText(const char *name, QRect box, const char *sample, QRgb colour = kNearWhite)
 {
     return label(name, box, 17, true, Align::Center, false, sample, colour);
 }
 
-constexpr ControlSpec categoryCell(const char *name, QRect box)
+constexpr ControlRow categoryCell(const char *name, QRect box)
 {
     return label(name, box, 13, false, Align::Center, false, "CATEGORIA", kNearWhite);
 }
 
 // Below the bar, on the key colour.
-constexpr ControlSpec keyLine(const char *name, QRect box, const char *sample)
+constexpr ControlRow keyLine(const char *name, QRect box, const char *sample)
 {
     return onKeyColour(laneLine(name, box, sample));
 }
 
-constexpr ControlSpec keyCaption(const char *name, QRect box, const char *text)
+constexpr ControlRow keyCaption(const char *name, QRect box, const char *text)
 {
     return onKeyColour(timeCaption(name, box, text));
 }
@@ -38,12 +38,12 @@ constexpr QRect kLampBoxA(190, 26, 32, 32);
 constexpr QRect kLampBoxB(190, 62, 32, 32);
 
 // The classification panel stays where the run overlay has it, under the bar's panel.
-constexpr ControlSpec kBarPanels[] = {
+constexpr ControlRow kBarPanels[] = {
     panel("pnlClass", QRect(0, 2, 1320, 519), false),
     panel("pnlTempos", QRect(0, 0, 1629, 433), true),
 };
 
-constexpr ControlSpec kBarDisplay[] = {
+constexpr ControlRow kBarDisplay[] = {
     picture("imgFundo", QRect(0, 0, 1632, 104), Fit::AutoSize),
     lamp("imgPreA", kLampBoxA),
     lamp("imgStageA", kLampBoxA),
@@ -101,7 +101,7 @@ constexpr ControlSpec kBarDisplay[] = {
 };
 
 // Below the bar: the covers show nothing over key colour, the check box is for setting up.
-constexpr ControlSpec kBarSetUpControls[] = {
+constexpr ControlRow kBarSetUpControls[] = {
     panel("pnlEscondeA", QRect(QPoint(132, 186), kCoverSize), false),
     panel("pnlEscondeB", QRect(QPoint(1025, 184), kCoverSize), false),
     cameraSideBox(QPoint(175, 109)),
@@ -111,9 +111,9 @@ constexpr ControlArtwork kBarBackground[] = {{"imgFundo", artwork::v3Bar}};
 
 } // namespace
 
-const std::span<const ControlSpec> barPanels = kBarPanels;
-const std::span<const ControlSpec> barDisplay = kBarDisplay;
-const std::span<const ControlSpec> barSetUpControls = kBarSetUpControls;
+const std::span<const ControlRow> barPanels = kBarPanels;
+const std::span<const ControlRow> barDisplay = kBarDisplay;
+const std::span<const ControlRow> barSetUpControls = kBarSetUpControls;
 const std::span<const ControlArtwork> barBackground = kBarBackground;
 
 } // namespace zev::layouts

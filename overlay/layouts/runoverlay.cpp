@@ -13,12 +13,12 @@ namespace {
 using namespace rows;
 
 // Time values: 17 px bold, growing to the left from their right edge.
-constexpr ControlSpec timeValue(const char *name, QRect box)
+constexpr ControlRow timeValue(const char *name, QRect box)
 {
     return label(name, box, 17, true, Align::Right, true, "00.000");
 }
 
-constexpr ControlSpec captionBox(const char *name, int left, int top)
+constexpr ControlRow captionBox(const char *name, int left, int top)
 {
     return picture(name, QRect(left, top, 135, 21), Fit::AutoSize);
 }
@@ -29,17 +29,17 @@ constexpr QRect kLampBoxB(740, 14, 42, 40);
 constexpr QRect kRunPanelBox(0, 0, 1318, 433);
 constexpr QRect kClassPanelBox(0, 2, 1320, 519);
 
-constexpr ControlSpec kDisplayPanels[] = {
+constexpr ControlRow kDisplayPanels[] = {
     panel("pnlTempos", kRunPanelBox, true),
     panel("pnlClass", kClassPanelBox, false),
 };
 
-constexpr ControlSpec kClassScreenPanels[] = {
+constexpr ControlRow kClassScreenPanels[] = {
     panel("pnlTempos2", kRunPanelBox, true),
     panel("pnlClass", kClassPanelBox, false),
 };
 
-constexpr ControlSpec kRunDisplay[] = {
+constexpr ControlRow kRunDisplay[] = {
     {.name = "imgFundo", .kind = Kind::Picture, .geometry = {0, 0, 1320, 323}},
     captionBox("imgDFim", 1178, 181),
     captionBox("imgDKm", 1178, 160),
@@ -106,7 +106,7 @@ constexpr ControlSpec kRunDisplay[] = {
 
 // Windowed controls lie above every label and picture of the run panel: the
 // diagnostic views under the cover panels and the check box.
-constexpr std::array<ControlSpec, 5> views(bool watchedAtStart)
+constexpr std::array<ControlRow, 5> views(bool watchedAtStart)
 {
     return {{
         {.name = "mLog", .kind = Kind::Memo, .geometry = {610, 312, 281, 111}, .text = "mLog", .visible = watchedAtStart},
@@ -119,7 +119,7 @@ constexpr std::array<ControlSpec, 5> views(bool watchedAtStart)
 constexpr auto kViews = views(false);
 constexpr auto kViewsWatched = views(true);
 
-constexpr ControlSpec kRunSetUpControls[] = {
+constexpr ControlRow kRunSetUpControls[] = {
     panel("pnlEscondeA", QRect(QPoint(144, 118), kCoverSize), false),
     panel("pnlEscondeB", QRect(QPoint(929, 102), kCoverSize), false),
     cameraSideBox(QPoint(515, 63)),
@@ -147,12 +147,12 @@ constexpr ControlArtwork kLamps[] = {
 
 } // namespace
 
-const std::span<const ControlSpec> displayPanels = kDisplayPanels;
-const std::span<const ControlSpec> classScreenPanels = kClassScreenPanels;
-const std::span<const ControlSpec> runDisplay = kRunDisplay;
-const std::span<const ControlSpec> runSetUpControls = kRunSetUpControls;
-const std::span<const ControlSpec> diagnosticViews = kViews;
-const std::span<const ControlSpec> diagnosticViewsShownAtStart = kViewsWatched;
+const std::span<const ControlRow> displayPanels = kDisplayPanels;
+const std::span<const ControlRow> classScreenPanels = kClassScreenPanels;
+const std::span<const ControlRow> runDisplay = kRunDisplay;
+const std::span<const ControlRow> runSetUpControls = kRunSetUpControls;
+const std::span<const ControlRow> diagnosticViews = kViews;
+const std::span<const ControlRow> diagnosticViewsShownAtStart = kViewsWatched;
 const std::span<const ControlArtwork> runBackground = kRunBackground;
 const std::span<const ControlArtwork> captionBoxArtwork = kCaptionBoxes;
 const std::span<const ControlArtwork> lampArtwork = kLamps;

@@ -17,7 +17,7 @@ const LinkProfile kRunOverlayLink{.greeting = "TVTempos:Conectado", .farewellOnC
 
 const OverlayVariant &temposTvVariant()
 {
-    static const std::vector<ControlSpec> layout = layouts::assemble({
+    static const std::vector<ControlRow> layout = layouts::assemble({
         {nullptr, layouts::displayPanels},
         {"pnlTempos", layouts::runDisplay},
         {"pnlTempos", layouts::diagnosticViews},
@@ -38,7 +38,7 @@ const OverlayVariant &temposTvVariant()
 // the idle minutes leave only the key colour on air.
 const OverlayVariant &temposTvV3Variant()
 {
-    static const std::vector<ControlSpec> layout = layouts::assemble({
+    static const std::vector<ControlRow> layout = layouts::assemble({
         {nullptr, layouts::barPanels},
         {"pnlTempos", layouts::barDisplay},
         {"pnlTempos", layouts::diagnosticViewsShownAtStart},
@@ -63,7 +63,7 @@ const OverlayVariant &temposTvV3Variant()
 // run overlay, on a run panel that never comes to the front.
 const OverlayVariant &classTvVariant()
 {
-    static const std::vector<ControlSpec> layout = layouts::assemble({
+    static const std::vector<ControlRow> layout = layouts::assemble({
         {nullptr, layouts::classScreenPanels},
         {"pnlTempos2", layouts::runDisplay},
         {"pnlTempos2", layouts::diagnosticViews},

@@ -31,7 +31,7 @@ constexpr Cell kRunCells[] = {
 struct Screen
 {
     const char *program;
-    std::span<const ControlSpec> layout;
+    std::span<const ControlRow> layout;
     QSize client;
     std::span<const Cell> cells;
 };
@@ -55,22 +55,22 @@ const Screen *screen(const QString &program)
     return nullptr;
 }
 
-const ControlSpec *findRow(const Screen &s, const char *name)
+const ControlRow *findRow(const Screen &s, const char *name)
 {
-    for (const ControlSpec &control : s.layout)
+    for (const ControlRow &control : s.layout)
         if (qstrcmp(control.name, name) == 0)
             return &control;
     return nullptr;
 }
 
 // The panel a control lies on, in window coordinates.
-QRect panelInWindow(const Screen &s, const ControlSpec &control)
+QRect panelInWindow(const Screen &s, const ControlRow &control)
 {
     QPoint origin;
     QSize size = s.client;
     bool first = true;
     for (const char *parent = control.parent; parent;) {
-        const ControlSpec *panel = findRow(s, parent);
+        const ControlRow *panel = findRow(s, parent);
         if (!panel)
             break;
         if (first)
@@ -82,7 +82,7 @@ QRect panelInWindow(const Screen &s, const ControlSpec &control)
     return QRect(origin, size).intersected(QRect(QPoint(0, 0), s.client));
 }
 
-int labelFlags(const ControlSpec &label)
+int labelFlags(const ControlRow &label)
 {
     const int horizontal = label.align == Align::Left ? Qt::AlignLeft
         : label.align == Align::Right                 ? Qt::AlignRight
@@ -136,7 +136,7 @@ int beyond(const QRect &ink, const QRect &limit, int descent)
 std::optional<ScreenControl> screenControl(const char *program, const char *name)
 {
     const Screen *s = screen(QLatin1String(program));
-    const ControlSpec *control = s ? findRow(*s, name) : nullptr;
+    const ControlRow *control = s ? findRow(*s, name) : nullptr;
     if (!control || !control->visible)
         return std::nullopt;
     return ScreenControl{QLatin1String(program), control, panelInWindow(*s, *control)};
@@ -144,7 +144,7 @@ std::optional<ScreenControl> screenControl(const char *program, const char *name
 
 TextFit fitText(const ScreenControl &label, const QString &text)
 {
-    const ControlSpec &row = *label.row;
+    const ControlRow &row = *label.row;
     const QFont font = onAirFont(row.fontPx, row.bold);
     // The part of the panel on screen, in the panel's own coordinates.
     const QRect panel(QPoint(0, 0), label.panel.size());

@@ -10,7 +10,7 @@ namespace zev::ctl {
 struct ScreenControl
 {
     QString program;
-    const ControlSpec *row;
+    const ControlRow *row;
     QRect panel; // the control's panel in the window, cut to the client area
 };
 
