@@ -37,8 +37,10 @@ add_custom_target(zev_changelog ALL DEPENDS ${zev_packaging_dir}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyright ${zev_packaging_dir}/changelog.gz
         DESTINATION ${zev_docdir})
 
-# Everything the package holds, for building just that.
+# Everything the package holds, for building just that. Installing (and so CPack) builds
+# nothing: the suites, benchmarks and tools of the whole tree need not be built to pack.
 add_custom_target(zev_package_files DEPENDS ${ZEV_PROGRAMS} ${ZEV_TOOLS} zev_icons zev_changelog)
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

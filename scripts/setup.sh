@@ -12,6 +12,7 @@ packages=(
     mariadb-server mariadb-client
     fonts-beteckna
     xvfb xauth imagemagick x11-utils
+    dpkg-dev lintian
     clang libclang-rt-14-dev
 )
 
