@@ -110,6 +110,9 @@ for name in "${PROGRAMS[@]}" "${TOOLS[@]}"; do
     line=$("${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/$name" --version)
     [[ $line == "$name $version (commit "*")" ]] || fail "$name --version said \"$line\""
 done
+help=$("${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" \
+    TMPDIR="$home/tmp" "$root/usr/bin/tempos-tv" --help)
+[[ $help == *"  photos         $home/data/zev/fotopilotos"$'\n'* ]] || fail "tempos-tv --help names another photo folder: $help"
 
 # ---- The console: the suite's database with two vehicles whose photos ImageMagick made,
 # and the simulator from the package playing a pairing.
