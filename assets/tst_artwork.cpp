@@ -1,4 +1,5 @@
 #include "artwork.h"
+#include "testmain.h"
 #include "typeface.h"
 
 #include <QFontInfo>
@@ -250,5 +251,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestArtwork)
+ZEV_TEST_MAIN(TestArtwork)
 #include "tst_artwork.moc"
