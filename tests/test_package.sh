@@ -22,6 +22,7 @@ fail() { say "FAIL: $*" >&2; exit 1; }
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian mariadb convert od apt-get; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/setup.sh installs it)"
 done
+[[ ${ZEV_SANITIZED:-0} == 0 ]] || skip "a sanitizer build is no package for a crew"
 [[ -n ${ZEV_DB_PORT:-} ]] || skip "no test database (ZEV_DB_PORT unset): run it through scripts/run-suite.sh"
 if [[ $(id -u) -eq 0 ]]; then
     command -v setpriv >/dev/null || skip "setpriv is missing (util-linux)"
