@@ -84,8 +84,10 @@ private:
 };
 
 // A read-only query whose result is held in memory: the small cursor API that
-// the screens drive (open, first, last, next, end-of-data, fields) with an
-// after-scroll handler fired by the same rules the screens were designed on.
+// the screens drive (open, first, last, next, end-of-data, fields). Its
+// after-scroll handler runs after every cursor move: an open that returns rows,
+// every first and last (with no rows too), and every next up to the one that
+// sets end-of-data; a next past that moves nothing and runs nothing.
 class Dataset
 {
 public:

@@ -54,7 +54,9 @@ public:
     T *ctl(const char *name) const { return control<T>(this, QString::fromUtf8(name)); }
 
 protected:
-    // Steps 1 to 3 of every creation handler.
+    // How every creation handler starts: failures go to ManipulaExcecoes from
+    // here on, the host found before is forgotten, and the console is looked
+    // for (a failure in that reaches the creation handler).
     void installHandlerAndDiscover();
     // Re-opens a lane's vehicle query for a feed code; a code that does not
     // convert leaves the query closed.
