@@ -3,12 +3,12 @@
 #include "failure.h"
 #include "failurehub.h"
 #include "noisephoto.h"
+#include "onscreen.h"
 #include "picturefiles.h"
 #include "testmain.h"
 #include "version.h"
 #include "widgets.h"
 
-#include <QBuffer>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
@@ -19,15 +19,12 @@ using namespace zev;
 
 namespace {
 
+// A small plain picture, as the database holds it.
 QByteArray encoded(const char *format)
 {
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(qRgb(200, 30, 30));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return onscreen::encoded(image, format);
 }
 
 // A bitmap header that claims a picture far larger than any photo.
