@@ -20,8 +20,9 @@ struct Spell
     qint64 end;
 };
 
-// A caller that asks whenever it may: every call lasts durationMs, a refused
-// one is asked again retryMs later. Returns the calls let through.
+// A caller that asks whenever it may: every call waits durationMs for its
+// answer, a refused one is asked again retryMs later. Returns the calls let
+// through.
 QList<Spell> callWheneverAdmitted(int durationMs, bool givenUp, int retryMs, qint64 untilMs)
 {
     qint64 clock = 0;
@@ -34,7 +35,7 @@ QList<Spell> callWheneverAdmitted(int durationMs, bool givenUp, int retryMs, qin
         }
         const qint64 start = clock;
         clock += durationMs;
-        guard.ended(start, givenUp);
+        guard.ended(durationMs, givenUp);
         calls.append({start, clock});
     }
     return calls;
@@ -114,9 +115,8 @@ private Q_SLOTS:
         const auto call = [&](int durationMs, bool givenUp) {
             const bool admitted = guard.admits();
             if (admitted) {
-                const qint64 start = clock;
                 clock += durationMs;
-                guard.ended(start, givenUp);
+                guard.ended(durationMs, givenUp);
             }
             return admitted;
         };
@@ -141,7 +141,7 @@ private Q_SLOTS:
             QVERIFY(started.load()); // set up before the constructor returns
             QVERIFY(thread.ready());
             int answer = 0;
-            QVERIFY(thread.run([&] { answer = 42; ranOn = QThread::currentThread(); }, 5000));
+            QVERIFY(thread.run([&] { answer = 42; ranOn = QThread::currentThread(); }, {5000, 5000}).ended);
             QCOMPARE(answer, 42);
             QVERIFY(thread.ready());
             QVERIFY(thread.trouble().isEmpty());
@@ -151,8 +151,9 @@ private Q_SLOTS:
         QCOMPARE(ended.load(), ranOn);
     }
 
-    // A job past its deadline is given up at once and runs on; the thread is
-    // not ready until it has ended and the server answers again.
+    // A job that gets no answer is given up once it has been silent too long,
+    // and runs on; the thread is not ready until it has ended and the server
+    // answers again.
     void threadGivesUpAndRecovers()
     {
         std::atomic<bool> release = false, finished = false;
@@ -161,11 +162,13 @@ private Q_SLOTS:
                          20);
         QElapsedTimer held;
         held.start();
-        QVERIFY(!thread.run([&] {
+        const SqlThread::Waited waited = thread.run([&] {
             while (!release)
                 QThread::msleep(5);
             finished = true;
-        }, 100));
+        }, {100, 60000});
+        QVERIFY(!waited.ended);
+        QVERIFY2(waited.idleMs >= 100, qPrintable(QString::number(waited.idleMs)));
         QVERIFY2(held.elapsed() < 5000, "the caller waited for the job");
         QVERIFY(!thread.ready());
         QCOMPARE(thread.trouble(), "no answer within 100 ms");
@@ -176,8 +179,29 @@ private Q_SLOTS:
         QCOMPARE(tries.load(), 3);
         QVERIFY(thread.trouble().isEmpty());
         int answer = 0;
-        QVERIFY(thread.run([&] { answer = 7; }, 5000));
+        QVERIFY(thread.run([&] { answer = 7; }, {5000, 5000}).ended);
         QCOMPARE(answer, 7);
+    }
+
+    // A job at work (a large answer arriving) is waited for past the silence
+    // allowed, up to the most allowed in all.
+    void threadWaitsForAJobAtWork()
+    {
+        SqlThread thread({});
+        const auto work = [](int ms) {
+            return [ms] {
+                QElapsedTimer spent;
+                spent.start();
+                while (spent.elapsed() < ms) {
+                }
+            };
+        };
+        const SqlThread::Waited worked = thread.run(work(600), {100, 60000});
+        QVERIFY(worked.ended);
+        QVERIFY2(worked.idleMs < 100, qPrintable(QString::number(worked.idleMs)));
+        QVERIFY(!thread.run(work(3000), {100, 300}).ended);
+        QCOMPARE(thread.trouble(), "answer not complete within 300 ms");
+        QTRY_VERIFY_WITH_TIMEOUT(thread.ready(), 10000);
     }
 
     void threadEndsAfterItsJob()
@@ -189,7 +213,7 @@ private Q_SLOTS:
                 while (!release)
                     QThread::msleep(5);
                 finished = true;
-            }, 10));
+            }, {10, 10}).ended);
             release = true;
         }
         QVERIFY(finished);

@@ -128,10 +128,11 @@ Answer Connection::call(const QString &what, std::function<Answer()> work)
     }
     // Shared with the job: one given up fills it after this call has ended.
     auto answer = std::make_shared<Answer>();
-    const qint64 start = m_guard.now();
-    const bool ended = m_thread.run([answer, work = std::move(work)] { *answer = work(); }, m_guard.limits().callMs);
-    m_guard.ended(start, !ended);
-    if (!ended) {
+    const StallLimits &limits = m_guard.limits();
+    const SqlThread::Waited waited =
+        m_thread.run([answer, work = std::move(work)] { *answer = work(); }, {limits.callMs, limits.mostMs});
+    m_guard.ended(waited.idleMs, !waited.ended);
+    if (!waited.ended) {
         m_lastStall = m_thread.trouble();
         m_lastError = notAnswering(what);
         throw Failure(m_lastError);

@@ -1,13 +1,21 @@
 #include "sqlthread.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <pthread.h>
 
 namespace zev {
 
 namespace {
 
 constexpr int kStartMs = 10000;
+// A job is looked at this often; it made headway when the thread spent at
+// least this much processor time meanwhile (waiting for the server it spends
+// none).
+constexpr int kSliceMs = 50;
+constexpr qint64 kHeadwayNs = 200000;
 
 } // namespace
 
@@ -47,25 +55,52 @@ QString SqlThread::trouble() const
     return m_trouble;
 }
 
-bool SqlThread::run(std::function<void()> job, int waitMs)
+SqlThread::Waited SqlThread::run(std::function<void()> job, Patience patience)
 {
     QMutexLocker lock(&m_lock);
     Q_ASSERT(!m_recovering && !m_job);
     m_job = std::move(job);
     const quint64 ticket = ++m_given;
     m_wake.wakeAll();
-    const QDeadlineTimer deadline(waitMs);
-    while (m_ended < ticket && m_done.wait(&m_lock, deadline)) {
+    const QDeadlineTimer most(patience.mostMs);
+    Waited waited{false, 0};
+    qint64 silent = 0;
+    qint64 work = workNs();
+    QElapsedTimer slice;
+    for (;;) {
+        slice.start();
+        m_done.wait(&m_lock, QDeadlineTimer(qMin<qint64>(kSliceMs, most.remainingTime())));
+        const qint64 worked = workNs();
+        if (worked - std::exchange(work, worked) < kHeadwayNs) {
+            silent += slice.elapsed();
+            waited.idleMs += slice.elapsed();
+        } else {
+            silent = 0;
+        }
+        waited.ended = m_ended >= ticket;
+        if (waited.ended)
+            return waited;
+        if (silent >= patience.silentMs || most.hasExpired())
+            break;
     }
-    if (m_ended >= ticket)
-        return true;
     m_recovering = true;
-    m_trouble = QStringLiteral("no answer within %1 ms").arg(waitMs);
-    return false;
+    m_trouble = silent >= patience.silentMs ? QStringLiteral("no answer within %1 ms").arg(patience.silentMs)
+                                            : QStringLiteral("answer not complete within %1 ms").arg(patience.mostMs);
+    return waited;
+}
+
+qint64 SqlThread::workNs() const
+{
+    timespec spent{};
+    return clock_gettime(m_workClock, &spent) == 0 ? qint64(spent.tv_sec) * 1000000000 + spent.tv_nsec : 0;
 }
 
 void SqlThread::loop()
 {
+    {
+        QMutexLocker lock(&m_lock);
+        pthread_getcpuclockid(pthread_self(), &m_workClock);
+    }
     if (m_hooks.atStart)
         m_hooks.atStart();
     QMutexLocker lock(&m_lock);

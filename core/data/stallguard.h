@@ -9,19 +9,20 @@ namespace zev {
 // How long database calls may hold the window thread.
 struct StallLimits
 {
-    int callMs = 800;      // a call still running then is given up
+    int callMs = 800;      // a call that gets no answer for this long is given up ...
+    int mostMs = 10000;    // ... and so is one still receiving after this long
     int backoffMs = 2000;  // no call for this long after one was given up
-    int slowMs = 250;      // calls at least this long count against the budget
+    int slowMs = 250;      // waits for an answer at least this long count against the budget
     int windowMs = 10000;  // in any window this long ...
-    int budgetMs = 2000;   // ... slow and given-up calls hold the thread at most this long
+    int budgetMs = 2000;   // ... the thread waits for answers at most this long
 };
 
-// The window thread's time that a slow or stalled database may take. A call
-// is let through only when one more given up at the deadline still fits the
-// budget of every window, so a database that hangs holds the thread at most
-// callMs at a time and budgetMs in any windowMs. Calls of a database that
-// answers promptly cost nothing. The clock (steady milliseconds) can be
-// injected for tests.
+// The window thread's time that a slow or stalled database may take: the
+// time it waits for an answer, not the time an answer takes to arrive. A call
+// is let through only when one more given up for want of an answer still fits
+// the budget of every window, so a database that hangs holds the thread at
+// most callMs at a time and budgetMs in any windowMs. Prompt answers cost
+// nothing. The clock (steady milliseconds) can be injected for tests.
 class StallGuard
 {
 public:
@@ -32,8 +33,8 @@ public:
     qint64 now() const { return m_clock(); }
 
     bool admits() const;
-    // A call that started at startMs has just ended; given up or not.
-    void ended(qint64 startMs, bool givenUp);
+    // A call has just ended, given up or not, after waiting idleMs for an answer.
+    void ended(qint64 idleMs, bool givenUp);
 
 private:
     qint64 heldInWindow(qint64 now) const;
@@ -46,7 +47,7 @@ private:
 
     StallLimits m_limits;
     Clock m_clock;
-    std::deque<Spell> m_slowCalls; // oldest first; only those still inside a window
+    std::deque<Spell> m_waits; // the long ones, oldest first, while inside a window
     qint64 m_quietUntil = 0;
 };
 

@@ -6,7 +6,7 @@
 //     HoldMonitor monitor;
 //     ... the program at work ...
 //     monitor.longestMs();               // the longest hold
-//     monitor.mostInAnyWindowMs(10000);  // holds of more than kHeldMs, summed over the worst 10 s
+//     monitor.mostInAnyWindowMs(10000);  // holds of more than heldMs, summed over the worst 10 s
 #include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
@@ -17,9 +17,9 @@ class HoldMonitor
 {
 public:
     static constexpr int kTickMs = 10;
-    static constexpr int kHeldMs = 50; // shorter gaps are the event loop at work
 
-    HoldMonitor()
+    // Shorter gaps are the event loop at work.
+    explicit HoldMonitor(int heldMs = 50) : m_heldMs(heldMs)
     {
         m_clock.start();
         m_timer.setTimerType(Qt::PreciseTimer);
@@ -58,7 +58,7 @@ private:
         const qint64 now = m_clock.elapsed();
         const qint64 gap = now - m_last;
         m_longest = std::max(m_longest, gap);
-        if (gap > kHeldMs && m_holds.size() < kMostHolds)
+        if (gap > m_heldMs && m_holds.size() < kMostHolds)
             m_holds.append({m_last, now});
         m_last = now;
         ++m_ticks;
@@ -66,6 +66,7 @@ private:
 
     static constexpr qsizetype kMostHolds = 100000;
 
+    const int m_heldMs;
     QElapsedTimer m_clock;
     QTimer m_timer;
     qint64 m_last = 0;
