@@ -5,11 +5,11 @@
 // Needs the test database server (ZEV_DB_PORT, scripts/mariadb.sh):
 //   QT_QPA_PLATFORM=offscreen ZEV_DB_PORT=<port> faceoff_bench [rounds]
 #include "faceoffwindow.h"
+#include "onscreen.h"
 #include "testdb.h"
 #include "typeface.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -40,11 +40,7 @@ QImage grainy(QSize size, quint32 seed)
 
 QByteArray encoded(const QImage &image, const char *format)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 92);
-    return bytes;
+    return onscreen::encoded(image, format, 92);
 }
 
 struct StoredPicture

@@ -1,37 +1,16 @@
 // tempos-tv end to end: the program started as on air against the sample
 // event in the real database, the console playing a race script over
 // loopback, and the screen checked after each stretch of the race.
+#include "onscreen.h"
 #include "samplerace.h"
 #include "testmain.h"
 
-#include <QLocale>
-
 using namespace zev;
+using namespace onscreen;
 
 namespace {
 
 const QString kFiles = QStringLiteral("e2et_");
-
-bool isKey(QRgb pixel) { return pixel == kKeyColour; }
-
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
-        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-int count(const QImage &image, QRect box, bool (*test)(QRgb))
-{
-    int hits = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            hits += test(image.pixel(x, y));
-    return hits;
-}
-
-bool isWhite(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; }
-bool isGreen(QRgb p) { return qGreen(p) > 120 && qGreen(p) > qRed(p) + 50 && qGreen(p) > qBlue(p) + 50; }
-bool isDark(QRgb p) { return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60; }
 
 } // namespace
 
@@ -102,7 +81,7 @@ private Q_SLOTS:
 
         // Shrunk into its box, the photo's middle is on air where the box's middle is.
         const QImage screen = program->grab();
-        const QRect box = program->ctl("fotoPilotoA")->geometry();
+        const QRect box(424, 7, 89, 96); // lane A's photo, beside its name bar
         const QRgb middle = photoA.pixel(photoA.width() / 2, photoA.height() / 2);
         QVERIFY(near(screen.pixel(box.center()), middle, 40));
         QVERIFY(count(screen, box, isKey) < box.width() * box.height() / 4);
@@ -121,8 +100,8 @@ private Q_SLOTS:
         QVERIFY(count(screen, lampsA, isGreen) < lampsA.width() * lampsA.height() / 10);
         QVERIFY(count(screen, lampsA, isDark) > 100);
         QVERIFY(count(screen, lampsA, isWhite) > 100);
-        QVERIFY(count(screen, program->ctl("lblPilotoA")->geometry(), isWhite) > 40);
-        QVERIFY(count(screen, program->ctl("lblTTotalB")->geometry(), isWhite) > 20);
+        QVERIFY(count(screen, QRect(11, 11, 380, 25), isWhite) > 40);   // lane A's name
+        QVERIFY(count(screen, QRect(1189, 181, 60, 20), isWhite) > 20); // lane B's total time
         QVERIFY(isKey(screen.pixel(660, 300)));
         QVERIFY(isKey(screen.pixel(700, 545)));
         screen.save(QDir::tempPath() + "/e2e-tempos-run.png");
@@ -140,7 +119,7 @@ private Q_SLOTS:
         QTRY_COMPARE(program->text("lblClassCat"), "Dianteira Turbo");
         QVERIFY(program->shown("pnlClass"));
         QVERIFY(!program->shown("pnlTempos"));
-        QCOMPARE(program->text("lblClassTempo01"), formatBestTime(6.21));
+        QCOMPARE(program->text("lblClassTempo01"), localised("6.210"));
         QVERIFY(QStringList({"7", "12"}).contains(program->text("lblClassNum01"))); // a tie: either comes first
         QVERIFY(!program->text("lblClassNum04").isEmpty());
         program->grab().save(QDir::tempPath() + "/e2e-tempos-class.png");

@@ -4,6 +4,7 @@
 // colour everywhere else), and the program's windows.
 #include "artwork.h"
 #include "faceoffprogram.h"
+#include "onscreen.h"
 #include "test_faceoff_rig.h"
 #include "testmain.h"
 
@@ -11,18 +12,9 @@ using namespace faceoff;
 
 namespace {
 
-bool isWhite(QRgb pixel)
-{
-    return qRed(pixel) > 220 && qGreen(pixel) > 220 && qBlue(pixel) > 220;
-}
-
 int whitePixels(const QImage &image, const QRect &area)
 {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += isWhite(image.pixel(x, y));
-    return count;
+    return onscreen::count(image, area, onscreen::isWhite);
 }
 
 // The first white pixel of the logo strip, where it must show on screen.
@@ -31,7 +23,7 @@ QPoint whiteOfTheLogoStrip()
     const QImage strip = artwork::logoStrip();
     for (int y = 0; y < strip.height(); ++y)
         for (int x = 0; x < strip.width(); ++x)
-            if (isWhite(strip.pixel(x, y)))
+            if (onscreen::isWhite(strip.pixel(x, y)))
                 return {x, y};
     return {};
 }
@@ -44,12 +36,6 @@ class TestFaceoffScreen : public QObject
 
     Rig rig;
     QImage screen;
-
-    QRect box(const char *name) const
-    {
-        const QWidget *widget = rig.ctl(name);
-        return QRect(widget->mapTo(rig.window.get(), QPoint(0, 0)), widget->size());
-    }
 
 private Q_SLOTS:
     // One showing for the whole suite: a long name on lane B that must wrap.
@@ -124,39 +110,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
-        QTest::addRow("name A") << "lblNomeA" << 23 << true;
-        QTest::addRow("vehicle A") << "lblVeiculoA" << 16 << false;
-        QTest::addRow("corner A") << "Label1" << 21 << false;
-        QTest::addRow("name B") << "lblNomeB" << 23 << true;
-        QTest::addRow("vehicle B") << "lblVeiculoB" << 16 << false;
-        QTest::addRow("corner B") << "Label2" << 21 << false;
+        QTest::addColumn<QRect>("area"); // on the screen, below the photo or in the card's corner
+        QTest::addRow("name A") << "lblNomeA" << 23 << true << QRect(174, 495, 291, 54);
+        QTest::addRow("vehicle A") << "lblVeiculoA" << 16 << false << QRect(181, 560, 266, 41);
+        QTest::addRow("corner A") << "Label1" << 21 << false << QRect(125, 40, 94, 25);
+        QTest::addRow("name B") << "lblNomeB" << 23 << true << QRect(1325, 496, 311, 59);
+        QTest::addRow("vehicle B") << "lblVeiculoB" << 16 << false << QRect(1352, 565, 231, 41);
+        QTest::addRow("corner B") << "Label2" << 21 << false << QRect(1284, 41, 94, 25);
     }
     // White text in the on-air face, centred where the layout centres it.
     void texts()
     {
         QFETCH(QString, label);
+        QFETCH(QRect, area);
         const auto *widget = rig.ctl<Label>(qPrintable(label));
         QCOMPARE(widget->font().family(), "Futura Md BT");
         QTEST(widget->font().pixelSize(), "pixelSize");
         QTEST(widget->font().bold(), "bold");
-        const QRect area = box(qPrintable(label));
         QVERIFY(whitePixels(screen, area) > 20);
         if (widget->alignment() != Align::Center)
             return;
-        int left = area.right(), right = area.left();
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (isWhite(screen.pixel(x, y))) {
-                    left = qMin(left, x);
-                    right = qMax(right, x);
-                }
+        const auto [left, right] = onscreen::inkColumns(screen, area, onscreen::isWhite);
         QVERIFY2(qAbs((left + right) / 2 - area.center().x()) <= 3, qPrintable(QString("text from %1 to %2").arg(left).arg(right)));
     }
 
     void longNameWraps()
     {
         QCOMPARE(rig.ctl<Label>("lblNomeB")->text(), "Maximiliano Vasconcelos (Barbudo)");
-        const QRect area = box("lblNomeB");
+        const QRect area(1325, 496, 311, 59); // lane B's name
         const int half = area.height() / 2;
         QVERIFY(whitePixels(screen, area.adjusted(0, 0, 0, -half)) > 20);
         QVERIFY(whitePixels(screen, area.adjusted(0, half, 0, 0)) > 20);
@@ -169,7 +150,7 @@ private Q_SLOTS:
         corner->setText("PRIMEIRO LUGAR NO RANKING DA TEMPORADA 2024 MMMMMMM");
         QVERIFY(corner->width() > 386);
         const QImage cut = rig.window->grab().toImage();
-        const QRect card = box("pnlPilotoA");
+        const QRect card(120, 34, 386, 620);
         QVERIFY(whitePixels(cut, QRect(card.right() - 60, card.top() + 6, 60, 25)) > 20);
         QCOMPARE(whitePixels(cut, QRect(card.right() + 1, card.top(), 200, 40)), 0);
     }

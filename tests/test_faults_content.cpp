@@ -6,29 +6,21 @@
 // are large enough for a 60-MB photo.
 #include "databaseserver.h"
 #include "noisephoto.h"
+#include "onscreen.h"
 #include "samplerace.h"
 #include "testmain.h"
 
-#include <QBuffer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
 using namespace zev;
+using namespace onscreen;
 
 namespace {
 
 const QString kFiles = QStringLiteral("fltp_");
 constexpr int kOdd = 301; // the vehicle whose row is wrong
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QImage plain(QSize size, QColor colour, QImage::Format format = QImage::Format_RGB32)
 {
@@ -48,22 +40,6 @@ QByteArray hugeBitmapHeader()
     for (int offset : {18, 22})
         memcpy(bytes.data() + offset, &side, sizeof side);
     return bytes;
-}
-
-bool isWhite(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; }
-
-// Columns from the first to the last with white pixels in the box; -1 when none.
-std::pair<int, int> whiteColumns(const QImage &image, QRect box)
-{
-    int first = -1, last = -1;
-    for (int x = box.left(); x <= box.right(); ++x)
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            if (isWhite(image.pixel(x, y))) {
-                first = first < 0 ? x : first;
-                last = x;
-                break;
-            }
-    return {first, last};
 }
 
 // A second program on the same PC, sharing the photo folder: it rewrites one
@@ -296,7 +272,7 @@ private Q_SLOTS:
 
         const QImage screen = air.program->grab();
         const QRect box = line->geometry().intersected(air.program->ctl("pnlTempos")->geometry());
-        const auto [first, last] = whiteColumns(screen, box);
+        const auto [first, last] = inkColumns(screen, box, isWhite);
         const int written = QFontMetrics(line->font()).horizontalAdvance(shown);
         // Every character is drawn as it came: no markup is taken for formatting.
         QVERIFY2(last - first >= qMin(written, box.width()) * 7 / 10, qPrintable(QString("%1..%2 of %3").arg(first).arg(last).arg(written)));

@@ -2,19 +2,14 @@
 // and times are listed, how a page is filled, the page order, and how the
 // feed ends it.
 #include "headlessapp.h"
+#include "onscreen.h"
 #include "test_overlay_rig.h"
 #include "testmain.h"
 
-#include <QLocale>
-
 using namespace zev;
+using onscreen::localised;
 
 namespace {
-
-QString localised(QString time)
-{
-    return time.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
 
 QStringList categories(const QStringList &rows)
 {

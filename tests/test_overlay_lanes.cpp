@@ -1,10 +1,10 @@
 // The lane panels: line composition, the clearing with photos from the real
 // database, the camera side, and the refill when the lamps go off.
+#include "onscreen.h"
 #include "picturefiles.h"
 #include "test_overlay_rig.h"
 #include "testmain.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -12,15 +12,12 @@ using namespace zev;
 
 namespace {
 
+// A plain photo of that size, as the database holds it.
 QByteArray encoded(QSize size, const char *format)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(30, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return onscreen::encoded(image, format);
 }
 
 // File names of this run only, so that suites side by side do not meet in the photo folder.

@@ -1,52 +1,21 @@
 // The run overlay as the video mixer sees it: grabbed pixels at the places
 // and in the colours of the layout.
 #include "headlessapp.h"
+#include "onscreen.h"
 #include "test_overlay_rig.h"
 #include "testmain.h"
 
 #include <QFontInfo>
 
 using namespace zev;
+using namespace onscreen;
 
 namespace {
 
 const QColor kKey(255, 0, 255);
 
-bool near(QRgb pixel, QColor colour, int tolerance)
-{
-    return qAbs(qRed(pixel) - colour.red()) <= tolerance && qAbs(qGreen(pixel) - colour.green()) <= tolerance
-        && qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
-}
-
-QString describe(QRgb pixel)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
-}
-
-bool isRed(QRgb p) { return qRed(p) > 130 && qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60; }
-bool isGreen(QRgb p) { return qGreen(p) > 120 && qGreen(p) > qRed(p) + 50 && qGreen(p) > qBlue(p) + 50; }
-bool isBlue(QRgb p) { return qBlue(p) > 120 && qBlue(p) > qRed(p) + 50; }
-bool isAmber(QRgb p) { return qRed(p) > 180 && qGreen(p) > 80 && qGreen(p) < qRed(p) - 20 && qBlue(p) < qGreen(p) - 40; }
-bool isWhite(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; }
-bool isPaleGrey(QRgb p)
-{
-    const int low = qMin(qRed(p), qMin(qGreen(p), qBlue(p))), high = qMax(qRed(p), qMax(qGreen(p), qBlue(p)));
-    return low > 140 && high - low < 30;
-}
-
-double share(const QImage &image, QRect box, bool (*test)(QRgb))
-{
-    int hits = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            hits += test(image.pixel(x, y));
-    return double(hits) / (box.width() * box.height());
-}
-
 const QRect kLampBoxA(538, 14, 42, 40);
 const QRect kLampBoxB(740, 14, 42, 40);
-
-bool isKey(QRgb p) { return near(p, kKey, 0); }
 
 QImage shotOf(const OverlayRig &rig)
 {
@@ -61,31 +30,6 @@ void checkPlaceAndColour(const QImage &image)
     QFETCH(int, tolerance);
     const QRgb seen = image.pixel(place);
     QVERIFY2(near(seen, colour, tolerance), qPrintable(describe(seen)));
-}
-
-// The brightest pixel of a box: in a text of bold strokes, the text's own colour.
-QRgb brightest(const QImage &image, QRect box)
-{
-    QRgb best = image.pixel(box.topLeft());
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (qGray(image.pixel(x, y)) > qGray(best))
-                best = image.pixel(x, y);
-    return best;
-}
-
-// The columns where a box holds pixels that pass the test: first and last, or -1.
-std::pair<int, int> inkColumns(const QImage &image, QRect box, bool (*test)(QRgb))
-{
-    int first = -1, last = -1;
-    for (int x = box.left(); x <= box.right(); ++x)
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            if (test(image.pixel(x, y))) {
-                first = first < 0 ? x : first;
-                last = x;
-                break;
-            }
-    return {first, last};
 }
 
 // The middle of a lamp box, well inside the disc (its rim is shaded and its highlight pale).
@@ -176,16 +120,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("rightEdge");
-        QTest::addRow("lane A reaction") << "RA" << "lblReaA" << 137;
-        QTest::addRow("lane A total") << "FA" << "lblTTotalA" << 137;
-        QTest::addRow("lane B 60 feet") << "PB" << "lbl60B" << 1248;
-        QTest::addRow("lane B total") << "FB" << "lblTTotalB" << 1249;
+        QTest::addColumn<int>("top"); // of the value's cell
+        QTest::addRow("lane A reaction") << "RA" << "lblReaA" << 137 << 77;
+        QTest::addRow("lane A total") << "FA" << "lblTTotalA" << 137 << 182;
+        QTest::addRow("lane B 60 feet") << "PB" << "lbl60B" << 1248 << 97;
+        QTest::addRow("lane B total") << "FB" << "lblTTotalB" << 1249 << 181;
     }
     void wideTimesKeepTheirRightEdge()
     {
         QFETCH(QString, key);
         QFETCH(QString, label);
         QFETCH(int, rightEdge);
+        QFETCH(int, top);
         auto *value = rig->ctl<Label>(qPrintable(label));
         rig->feed(key + ":0.5");
         const int narrow = value->width();
@@ -193,10 +139,9 @@ private Q_SLOTS:
         QVERIFY(value->width() > narrow);
         QCOMPARE(value->x() + value->width(), rightEdge);
         const QImage image = shot();
-        const QRect text = value->geometry();
         // The last digit ends at the right edge, on the dark value cell.
-        QVERIFY(share(image, QRect(rightEdge - 8, text.top(), 8, text.height()), isWhite) > 0.05);
-        QCOMPARE(share(image, QRect(rightEdge + 1, text.top() + 4, 3, text.height() - 8), isWhite), 0.0);
+        QVERIFY(share(image, QRect(rightEdge - 8, top, 8, 20), isWhite) > 0.05);
+        QCOMPARE(share(image, QRect(rightEdge + 1, top + 4, 3, 12), isWhite), 0.0);
     }
 
     // A fixed name line cuts what does not fit: nothing is drawn past its box.
@@ -282,27 +227,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("colour");
-        QTest::addRow("status A") << "lblStatusA" << QColor(248, 248, 248);
-        QTest::addRow("status B") << "lblStatusB" << QColor(248, 248, 248);
-        QTest::addRow("position A") << "lblPosA" << QColor(248, 248, 248);
-        QTest::addRow("position B") << "lblPosB" << QColor(248, 248, 248);
-        QTest::addRow("reaction A") << "lblReaA" << QColor(255, 255, 255);
-        QTest::addRow("total B") << "lblTTotalB" << QColor(248, 248, 248);
-        QTest::addRow("name A") << "lblPilotoA" << QColor(248, 248, 248);
-        QTest::addRow("category B") << "lblCategB" << QColor(248, 248, 248);
+        QTest::addColumn<QRect>("cell"); // where the bar's artwork has it
+        QTest::addRow("status A") << "lblStatusA" << QColor(248, 248, 248) << QRect(1448, 32, 125, 20);
+        QTest::addRow("status B") << "lblStatusB" << QColor(248, 248, 248) << QRect(1451, 69, 118, 20);
+        QTest::addRow("position A") << "lblPosA" << QColor(248, 248, 248) << QRect(1574, 32, 45, 20);
+        QTest::addRow("position B") << "lblPosB" << QColor(248, 248, 248) << QRect(1574, 68, 45, 20);
+        QTest::addRow("reaction A") << "lblReaA" << QColor(255, 255, 255) << QRect(725, 32, 60, 20);
+        QTest::addRow("total B") << "lblTTotalB" << QColor(248, 248, 248) << QRect(1354, 69, 60, 20);
+        QTest::addRow("name A") << "lblPilotoA" << QColor(248, 248, 248) << QRect(227, 31, 290, 22);
+        QTest::addRow("category B") << "lblCategB" << QColor(248, 248, 248) << QRect(523, 71, 161, 16);
     }
     void textsInTheirCells()
     {
         QFETCH(QString, label);
         QFETCH(QColor, colour);
+        QFETCH(QRect, cell);
         rig->feed("pilA:ANA COSTA@catB:PRO@BatB:2@Alinhar:@GanhaA:@DesclassB:@posA:1@posB:12@RA:0.512@FB:7.441");
-        const QRect box = rig->ctl(qPrintable(label))->geometry();
+        QVERIFY(!rig->text(qPrintable(label)).isEmpty());
         const QImage image = shot();
-        const QRgb text = brightest(image, box);
+        const QRgb text = brightest(image, cell);
         QVERIFY2(near(text, colour, 2), qPrintable(describe(text)));
-        const auto [first, last] = inkColumns(image, box, isWhite);
-        QVERIFY(first > box.left() && last < box.right());
-        QVERIFY2(qAbs((first - box.left()) - (box.right() - last)) <= 2, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+        const auto [first, last] = inkColumns(image, cell, isWhite);
+        QVERIFY(first > cell.left() && last < cell.right());
+        QVERIFY2(qAbs((first - cell.left()) - (cell.right() - last)) <= 2, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
     }
 
     // The lamp pictures are drawn 32 x 32 in the lamp cells, the winner of lane A too.
@@ -338,7 +285,7 @@ private Q_SLOTS:
     {
         rig->feed("escondeTempo:@Largada:@FA:7.383");
         QVERIFY(rig->shown("pnlEscondeA"));
-        QVERIFY(share(shot(), rig->ctl("lblTTotalA")->geometry(), isWhite) > 0.05);
+        QVERIFY(share(shot(), QRect(1355, 32, 60, 20), isWhite) > 0.05); // lane A's total
     }
 
     // The idle pages show nothing: the whole window is key colour.
@@ -393,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(rig->ctl("lblClassNum10")->geometry(), QRect(37, 371, 32, 19));
         QCOMPARE(rig->ctl("lblClassPil01")->geometry(), QRect(71, 108, 141, 19));
         QCOMPARE(rig->ctl<Label>("lblClassNum01")->font().pixelSize(), 13);
-        QCOMPARE(rig->text("lblClassTempo01"), formatBestTime(6.5)); // written, and never shown
+        QCOMPARE(rig->text("lblClassTempo01"), localised("6.500")); // written, and never shown
         QVERIFY(!rig->shown("lblClassTempo01"));
     }
 
@@ -418,8 +365,8 @@ private Q_SLOTS:
         QCOMPARE(rig->text("lblClassNum01"), "42");
         QCOMPARE(rig->text("lblClassPil01"), "ANA");
         const QImage image = shot();
-        const auto number = inkColumns(image, rig->ctl("lblClassNum01")->geometry().translated(0, 2), isWhite);
-        const auto name = inkColumns(image, rig->ctl("lblClassPil01")->geometry().translated(0, 2), isWhite);
+        const auto number = inkColumns(image, QRect(37, 112, 32, 19), isWhite);
+        const auto name = inkColumns(image, QRect(71, 110, 141, 19), isWhite);
         QVERIFY2(number.second >= 37 + 32 - 4, qPrintable(QString::number(number.second)));
         QVERIFY2(name.first >= 71 && name.first <= 71 + 3, qPrintable(QString::number(name.first)));
     }

@@ -3,6 +3,7 @@
 // sockets with a fake state, a real run overlay and the tool itself.
 #include "eventcheck.h"
 #include "failure.h"
+#include "onscreen.h"
 #include "picturefiles.h"
 #include "pictures.h"
 #include "sampleevent.h"
@@ -13,7 +14,6 @@
 #include "testdb.h"
 #include "testmain.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,15 +33,6 @@ using namespace zev;
 using namespace zev::ctl;
 
 namespace {
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 // A picture written by ImageMagick, so that the loader meets another writer's files.
 QByteArray magick(const QStringList &arguments)
@@ -115,7 +106,7 @@ public:
         car.fill(QColor(20, 60, 30));
         const QList<Blob> pictures{
             {"VEICULO", "CODIGO", 7, "FOTO_PILOTO", magick({"-size", "120x140", "gradient:#203050-#6080a0", "jpg:-"})},
-            {"VEICULO", "CODIGO", 7, "FOTO_CARRO", encoded(car, "PNG")},
+            {"VEICULO", "CODIGO", 7, "FOTO_CARRO", onscreen::encoded(car, "PNG")},
             {"evento", "codigo", 1, "IMG_LOGO_EVENTO",
              magick({"-size", "100x100", "xc:none", "-fill", "navy", "-draw", "circle 50,50 50,5", "png:-"})},
         };
@@ -464,7 +455,7 @@ void TestZevctl::transparentCutAgreesWithThePicture()
     QVERIFY2(cut.inside > 1700 && cut.inside < 2100, qPrintable(QString::number(cut.inside)));
 
     // Other kinds, and a bitmap with its own alpha, keep every pixel.
-    const QImage asPng = decodePicture(encoded(ring, "PNG"), QStringLiteral("png"));
+    const QImage asPng = decodePicture(onscreen::encoded(ring, "PNG"), QStringLiteral("png"));
     const QImage withAlpha = ring.convertToFormat(QImage::Format_ARGB32);
     for (const QImage &kept : {asPng, withAlpha}) {
         QCOMPARE(transparentCut(kept).border + transparentCut(kept).inside, 0);
