@@ -2,10 +2,12 @@
 // event in the real database, the console naming the pairings over loopback,
 // and the competitor cards checked after each showing.
 #include "consoleplayer.h"
+#include "onscreen.h"
 #include "programrig.h"
 #include "testmain.h"
 
 using namespace zev;
+using onscreen::isKey;
 
 namespace {
 
@@ -44,8 +46,6 @@ QString pairingScript(const Pairing &pairing)
         .arg(pairing.codeA)
         .arg(pairing.codeB);
 }
-
-bool isKey(QRgb pixel) { return pixel == kKeyColour; }
 
 } // namespace
 
@@ -163,11 +163,14 @@ private Q_SLOTS:
         play(pairingScript(pairings()[0]));
         const QImage shot = program->grab();
         shot.save(QDir::tempPath() + "/e2e-tela-showing.png");
-        for (const char *name : {"fotoPilotoA", "imgCarroB", "Image4", "imgLogoEvento"}) {
-            const QWidget *control = program->ctl(name);
-            const QRect box(control->mapTo(program->window.get(), QPoint(0, 0)), control->size());
-            QVERIFY2(!isKey(shot.pixel(box.center())), name);
-        }
+        const std::pair<const char *, QPoint> drawn[] = {
+            {"lane A's photo", {326, 349}},
+            {"lane B's car", {1451, 215}},
+            {"versus emblem", {897, 736}},
+            {"event logo", {893, 121}},
+        };
+        for (const auto &[what, at] : drawn)
+            QVERIFY2(!isKey(shot.pixel(at)), what);
         QVERIFY(isKey(shot.pixel(10, 10)));
         QVERIFY(isKey(shot.pixel(1780, 896)));
     }
