@@ -206,7 +206,7 @@ int main(int argc, char **argv)
     std::printf("tempos-tv, the server hung for %d s:\n", hangMs / 1000);
 
     // The pages, asked for every 100 ms.
-    program.tick([&] { overlay.tmrIntervaloTimer(); });
+    program.tick([&] { overlay.carousel().tmrIntervaloTimer(); });
     if (!QTest::qWaitFor([&] { return !program.text("lblClassCat").isEmpty(); }, 10000)) {
         std::fprintf(stderr, "database_stall: no classification page\n");
         return 1;
@@ -219,14 +219,14 @@ int main(int argc, char **argv)
         asker.setInterval(100);
         QObject::connect(&asker, &QTimer::timeout, [&] {
             ++asked;
-            program.tick([&] { overlay.tmrResultTimer(); });
+            program.tick([&] { overlay.carousel().tmrResultTimer(); });
         });
         asker.start();
         QTest::qWait(hangMs);
         asker.stop();
         printHolds("pages asked every 100 ms", monitor, asked, "page ticks");
     }
-    overlay.limpadadosClass();
+    overlay.carousel().limpadadosClass();
     server.resume();
     std::printf("  pages back %.1f s after the server answered again (target <= 10 s), by the page timer alone\n",
                 secondsUntil([&] { return !program.text("lblClassCat").isEmpty(); }));

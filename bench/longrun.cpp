@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     const qint64 recordsPerLull = qMax<qint64>(1, rounds * perRound * kPagesPerLull / qMax(1, wantedPages));
     QSet<QString> headings;
     const auto showPage = [&] {
-        program.tick([&] { overlay.tmrResultTimer(); });
+        program.tick([&] { overlay.carousel().tmrResultTimer(); });
         headings << program.text("lblClassCat");
         ++pages;
     };
@@ -148,7 +148,7 @@ int main(int argc, char **argv)
             return 1;
         }
         if (pages < wantedPages && overlay.records / recordsPerLull * kPagesPerLull > pages) {
-            program.tick([&] { overlay.tmrIntervaloTimer(); });
+            program.tick([&] { overlay.carousel().tmrIntervaloTimer(); });
             for (int page = 0; page < kPagesPerLull && pages < wantedPages; ++page)
                 showPage();
         }

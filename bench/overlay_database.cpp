@@ -82,9 +82,9 @@ int main(int argc, char **argv)
     rig.window->show();
     QCoreApplication::processEvents();
 
-    rig.window->tmrIntervaloTimer();
+    rig.window->carousel().tmrIntervaloTimer();
     print("page tick (3 categories of 12 vehicles)", timed(300, [&] {
-              rig.window->tmrResultTimer();
+              rig.window->carousel().tmrResultTimer();
               QCoreApplication::processEvents();
           }));
 

@@ -57,9 +57,9 @@ bool temposTv(Screens &screens)
     screens.save(rig, "tempos-tv", "run");
     rig.feed(QString::fromLatin1(kFinish));
     screens.save(rig, "tempos-tv", "finished");
-    rig.window->tmrIntervaloTimer();
-    rig.window->tmrResultTimer();
-    rig.window->tmrResultTimer();
+    rig.window->carousel().tmrIntervaloTimer();
+    rig.window->carousel().tmrResultTimer();
+    rig.window->carousel().tmrResultTimer();
     screens.save(rig, "tempos-tv", "classification");
     return true;
 }
@@ -87,8 +87,8 @@ bool classTv(Screens &screens)
     OverlayRig rig(classTvVariant(), true, classificationSeed());
     if (!seeded(rig))
         return false;
-    rig.window->tmrResultTimer();
-    rig.window->tmrResultTimer();
+    rig.window->carousel().tmrResultTimer();
+    rig.window->carousel().tmrResultTimer();
     screens.save(rig, "class-tv", "classification");
     return true;
 }

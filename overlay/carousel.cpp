@@ -1,6 +1,8 @@
-// The classification carousel: after a minute without feed, page after page
-// of the open event's categories, each with its ten best valid times.
-#include "overlaywindow.h"
+#include "carousel.h"
+#include "datamodule.h"
+#include "form.h"
+#include "lanelines.h"
+#include "mainwindow.h"
 
 #include <QScopeGuard>
 
@@ -8,73 +10,93 @@ namespace zev {
 
 namespace {
 
+constexpr int kIdleMs = 60000;
 constexpr int kFirstPageMs = 100; // also the retry after an empty page
 constexpr int kPageMs = 5000;
 
 } // namespace
 
-void OverlayWindow::limpadadosClass()
+Carousel::Carousel(QWidget *window, TDM &dm)
+    : m_dm(dm), m_category(control<Label>(window, QStringLiteral("lblClassCat")))
 {
-    m_classCategory->setText(QString());
-    for (const PageRow &row : m_pageRows)
+    for (int row = 0; row < int(m_rows.size()); ++row) {
+        const QString digits = QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0'));
+        m_rows[size_t(row)] = {control<Label>(window, QStringLiteral("lblClassNum") + digits),
+                               control<Label>(window, QStringLiteral("lblClassPil") + digits),
+                               control<Label>(window, QStringLiteral("lblClassTempo") + digits)};
+    }
+    setUpTimer(m_idle, window, "tmrIntervalo", kIdleMs);
+    connect(&m_idle, &QTimer::timeout, this, &Carousel::tmrIntervaloTimer);
+    setUpTimer(m_pages, window, "tmrResult", kFirstPageMs);
+    connect(&m_pages, &QTimer::timeout, this, &Carousel::tmrResultTimer);
+}
+
+void Carousel::enable(QTimer &timer)
+{
+    if (!timer.isActive())
+        timer.start();
+}
+
+void Carousel::restartIdleCountdown()
+{
+    m_idle.stop();
+    m_idle.start();
+}
+
+void Carousel::limpadadosClass()
+{
+    m_category->setText(QString());
+    for (const PageRow &row : m_rows)
         for (Label *label : {row.number, row.name, row.time})
             label->setText(QString());
-    for (LaneState &lane : m_lanes)
-        lane.rt.clear();
+    Q_EMIT pageCleared();
 }
 
-// The idle timer keeps ticking while the feed stays silent, and every tick
-// starts the pages again from the first category.
-void OverlayWindow::tmrIntervaloTimer()
-{
-    startCarousel();
-}
-
-void OverlayWindow::startCarousel()
+void Carousel::startPages()
 {
     limpadadosClass();
-    dm.qryCateg.last(); // the first page tick then wraps round to the first category
-    showClassification();
-    tmrResult.setInterval(kFirstPageMs);
-    tmrResult.start();
+    m_dm.qryCateg.last(); // the first page tick then wraps round to the first category
+    Q_EMIT pagesStarting();
+    m_pages.setInterval(kFirstPageMs);
+    m_pages.start();
 }
 
-void OverlayWindow::tmrResultTimer()
+void Carousel::tmrResultTimer()
 {
-    tmrResult.setInterval(kPageMs);
-    tmrResult.stop();
+    m_pages.setInterval(kPageMs);
+    m_pages.stop();
     // Started again however the tick ends while there are categories: a page
     // that the database could not give is asked for again a page later, so the
     // pages come back by themselves once a database that stopped answering
     // answers again.
     const auto startAgain = qScopeGuard([this] {
-        if (dm.qryCateg.isOpen())
-            tmrResult.start();
+        if (m_dm.qryCateg.isOpen())
+            m_pages.start();
     });
     // A step past the last category stays on it once more before wrapping.
-    if (dm.qryCateg.eof())
-        dm.qryCateg.first();
+    if (m_dm.qryCateg.eof())
+        m_dm.qryCateg.first();
     else
-        dm.qryCateg.next();
+        m_dm.qryCateg.next();
     limpadadosClass();
-    Dataset &classification = dm.qryListaPilotos;
+    Dataset &classification = m_dm.qryListaPilotos;
     classification.first();
     if (classification.rowCount() == 0) {
-        tmrResult.setInterval(kFirstPageMs);
-    } else {
-        m_classCategory->setText(dm.qryCateg.text(QStringLiteral("CATEGORIA")));
-        for (int row = 1; row <= int(m_pageRows.size()) && (row == 1 || !classification.eof()); ++row) {
-            showPageRow(row, dm.qryDadosVeiculo.text(QStringLiteral("PLACA")),
-                        dm.qryDadosVeiculo.text(QStringLiteral("PILOTO")), classification.number(QStringLiteral("min")));
-            if (row < int(m_pageRows.size()))
-                classification.next(); // each move reads its row's vehicle
-        }
+        m_pages.setInterval(kFirstPageMs);
+        return;
+    }
+    m_category->setText(m_dm.qryCateg.text(QStringLiteral("CATEGORIA")));
+    for (int row = 1; row <= int(m_rows.size()) && (row == 1 || !classification.eof()); ++row) {
+        showPageRow(row, m_dm.qryDadosVeiculo.text(QStringLiteral("PLACA")),
+                    m_dm.qryDadosVeiculo.text(QStringLiteral("PILOTO")), classification.number(QStringLiteral("min")));
+        if (row < int(m_rows.size()))
+            classification.next(); // each move reads its row's vehicle
     }
 }
 
-void OverlayWindow::showPageRow(int row, const QString &placa, const QString &piloto, double best)
+void Carousel::showPageRow(int row, const QString &placa, const QString &piloto, double best)
 {
-    const PageRow &labels = m_pageRows[size_t(row - 1)];
+    const PageRow &labels = m_rows[size_t(row - 1)];
     labels.number->setText(placa);
     labels.name->setText(classificationName(row, piloto));
     labels.time->setText(formatBestTime(best));

@@ -1,51 +1,34 @@
-// The one-bar layout's status word and position of each lane. They belong to
-// their lane whatever the camera side, like the winner and disqualified marks.
-#include "overlaywindow.h"
+#include "lanewords.h"
+#include "form.h"
 
 namespace zev {
 
-namespace {
-
-// A mark key and the word it also writes.
-struct StatusKey
+LaneWords::LaneWords(const QWidget *window, bool inLayout) : m_inLayout(inLayout)
 {
-    const char *keyA;
-    const char *keyB;
-    const char *word;
-};
-
-constexpr StatusKey kStatusKeys[] = {
-    {"GanhaA", "GanhaB", "VENCEU"},
-    {"DesclassA", "DesclassB", "Desclass"},
-};
-
-// Both the previous and the current position go to the one label: the last one wins.
-constexpr const char *kPositionKeys[][2] = {{"posAntA", "posAntB"}, {"posA", "posB"}};
-
-} // namespace
-
-void OverlayWindow::addStatusAndPositionKeys(QHash<QString, KeyHandler> &keys)
-{
-    for (const Lane lane : {LaneA, LaneB}) {
-        const LaneWords &words = m_laneWords[lane];
-        for (const StatusKey &entry : kStatusKeys) {
-            const QString key = QString::fromLatin1(lane == LaneA ? entry.keyA : entry.keyB);
-            keys.insert(key, [showMark = keys.value(key), status = words.status,
-                              word = QString::fromLatin1(entry.word)](const QString &value) {
-                showMark(value);
-                status->setText(word);
-            });
-        }
-        for (const auto &names : kPositionKeys)
-            keys.insert(QString::fromLatin1(names[lane]), [position = words.position](const QString &value) {
-                position->setText(value);
-            });
-    }
+    if (!inLayout)
+        return;
+    for (const Lane lane : kBothLanes)
+        m_words[lane] = {control<Label>(window, sideName("lblStatus", ownSide(lane))),
+                         control<Label>(window, sideName("lblPos", ownSide(lane)))};
 }
 
-void OverlayWindow::blankLaneWords(Label *LaneWords::*which)
+void LaneWords::setStatus(Lane lane, const QString &word) const
 {
-    for (const LaneWords &words : m_laneWords)
+    if (m_inLayout)
+        m_words[lane].status->setText(word);
+}
+
+void LaneWords::setPosition(Lane lane, const QString &position) const
+{
+    if (m_inLayout)
+        m_words[lane].position->setText(position);
+}
+
+void LaneWords::blank(Label *Words::*which) const
+{
+    if (!m_inLayout)
+        return;
+    for (const Words &words : m_words)
         (words.*which)->setText(QString());
 }
 

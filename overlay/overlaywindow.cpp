@@ -18,25 +18,23 @@ void paintArtwork(const QWidget *window, const std::vector<std::span<const layou
     }
 }
 
-// Enabling a running timer leaves its countdown as it is.
-void enable(QTimer &timer)
+LanePanels::Options laneOptions(const OverlayVariant &variant)
 {
-    if (!timer.isActive())
-        timer.start();
+    return {.captionBoxes = variant.captionBoxes,
+            .laneWords = variant.statusAndPositionWords,
+            .loadPhotosAtClearing = variant.loadPhotosAtClearing};
 }
 
 } // namespace
 
 OverlayWindow::OverlayWindow(const OverlayVariant &variant, TDM &dm, const Settings &settings)
     : MainWindow(variant.window, dm, settings),
-      pnlTempos(ctl(variant.runPanel)),
-      pnlClass(ctl("pnlClass")),
-      pnlEscondeA(ctl("pnlEscondeA")),
-      pnlEscondeB(ctl("pnlEscondeB")),
-      ckCameraPos(ctl<QCheckBox>("ckCameraPos")),
       m_variant(variant),
-      m_sides{findSideControls(this, Left, variant.captionBoxes), findSideControls(this, Right, variant.captionBoxes)},
-      m_classCategory(ctl<Label>("lblClassCat"))
+      m_runPanel(ctl(variant.runPanel)),
+      m_classPanel(ctl("pnlClass")),
+      m_tree(this),
+      m_lanes(this, laneOptions(variant), m_tree, {{&qryDadosPilotoA, &qryDadosPilotoB}}),
+      m_carousel(this, dm)
 {
     paintArtwork(this, variant.artwork);
     if (auto *unused = findChild<QWidget *>(QStringLiteral("mBD"))) {
@@ -44,27 +42,15 @@ OverlayWindow::OverlayWindow(const OverlayVariant &variant, TDM &dm, const Setti
         small.setPixelSize(7);
         unused->setFont(small);
     }
-    for (int row = 0; row < int(m_pageRows.size()); ++row) {
-        const QString digits = QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0'));
-        m_pageRows[size_t(row)] = {control<Label>(this, QStringLiteral("lblClassNum") + digits),
-                                   control<Label>(this, QStringLiteral("lblClassPil") + digits),
-                                   control<Label>(this, QStringLiteral("lblClassTempo") + digits)};
-    }
-    if (variant.statusAndPositionWords)
-        for (const Lane lane : {LaneA, LaneB})
-            m_laneWords[lane] = {control<Label>(this, sideName("lblStatus", ownSide(lane))),
-                                 control<Label>(this, sideName("lblPos", ownSide(lane)))};
     m_keys = keyTable();
 
     auto *background = ctl<Picture>("imgFundo");
     connect(background, &Picture::clicked, this, &OverlayWindow::imgFundoClick);
     connect(background, &Picture::doubleClicked, this, &OverlayWindow::imgFundoDblClick);
 
-    setUpTimer(tmrIntervalo, this, "tmrIntervalo", 60000);
-    connect(&tmrIntervalo, &QTimer::timeout, this, &OverlayWindow::tmrIntervaloTimer);
-    tmrIntervalo.start(); // until the set-up of the run screen stops it
-    setUpTimer(tmrResult, this, "tmrResult", 100);
-    connect(&tmrResult, &QTimer::timeout, this, &OverlayWindow::tmrResultTimer);
+    connect(&m_carousel, &Carousel::pagesStarting, this, &OverlayWindow::showClassification);
+    connect(&m_carousel, &Carousel::pageCleared, this, [this] { m_lanes.forgetReactionTimes(); });
+    m_carousel.armIdleCountdown(); // until the set-up of the run screen stops it
 }
 
 void OverlayWindow::FormCreate()
@@ -78,10 +64,9 @@ void OverlayWindow::FormCreate()
 
 void OverlayWindow::setUpRunScreen()
 {
-    pnlTempos->show();
-    tmrIntervalo.stop();
-    pnlEscondeA->hide();
-    pnlEscondeB->hide();
+    m_runPanel->show();
+    m_carousel.stopIdleCountdown();
+    m_lanes.covers().takeDown();
     limpadados();
 }
 
@@ -90,22 +75,21 @@ void OverlayWindow::setUpRunScreen()
 // start fails, leaving it to the idle tick.
 void OverlayWindow::setUpClassificationScreen()
 {
-    pnlEscondeA->hide();
-    pnlEscondeB->hide();
+    m_lanes.covers().takeDown();
     limpadados();
-    startCarousel();
+    m_carousel.startPages();
 }
 
 void OverlayWindow::showRunDisplay()
 {
-    pnlClass->hide();
-    pnlTempos->show();
+    m_classPanel->hide();
+    m_runPanel->show();
 }
 
 void OverlayWindow::showClassification()
 {
-    pnlTempos->hide();
-    pnlClass->show();
+    m_runPanel->hide();
+    m_classPanel->show();
 }
 
 void OverlayWindow::recordPrelude()
@@ -116,54 +100,21 @@ void OverlayWindow::recordPrelude()
         showClassification();
     if (m_variant.carouselFromStart)
         return; // the feed neither stops nor delays the pages
-    tmrResult.stop();
-    tmrIntervalo.stop();
-    tmrIntervalo.start();
+    m_carousel.stopPages();
+    m_carousel.restartIdleCountdown();
 }
 
 void OverlayWindow::afterDiscovery()
 {
     if (!m_variant.carouselFromStart)
         return;
-    enable(tmrIntervalo);
-    enable(tmrResult);
+    m_carousel.armIdleCountdown();
+    m_carousel.resumePages();
 }
 
 void OverlayWindow::stopPageTimer()
 {
-    tmrResult.stop();
-}
-
-void OverlayWindow::ApplyTimesCover(const QString &flag, bool visible)
-{
-    if (m_showTimes != flag)
-        return;
-    pnlEscondeA->setVisible(visible);
-    pnlEscondeB->setVisible(visible);
-}
-
-// Covers down for "S", up for "N", untouched while no choice has come.
-void OverlayWindow::applyCoverRule()
-{
-    ApplyTimesCover(QStringLiteral("S"), false);
-    ApplyTimesCover(QStringLiteral("N"), true);
-}
-
-void OverlayWindow::RevealAndArmIdle(QWidget *control)
-{
-    control->show();
-    armIdle();
-}
-
-void OverlayWindow::armIdle()
-{
-    ApplyTimesCover(QStringLiteral("N"), true);
-    enable(tmrIntervalo);
-}
-
-void OverlayWindow::showReaction(Side where, const QString &text)
-{
-    side(where).time(Slot::Reaction).show(text);
+    m_carousel.stopPages();
 }
 
 void OverlayWindow::imgFundoClick()
@@ -178,7 +129,7 @@ void OverlayWindow::imgFundoDblClick()
         setClientHeight(m_variant.doubleClickHeight);
     else
         setClientHeight(m_variant.doubleClickHeight - (frameGeometry().height() - height()));
-    ckCameraPos->hide();
+    ctl("ckCameraPos")->hide();
 }
 
 } // namespace zev

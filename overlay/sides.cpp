@@ -26,14 +26,11 @@ constexpr TimeNames kTimeNames[2][kSlots] = {
      {"lblTTotalB", "lblDFim", "imgDFim"}},
 };
 
-// In the order of Lamp.
-constexpr const char *kLampNames[kLamps] = {"imgPre", "imgStage", "imgStart", "imgDescla", "imgQue", "imgGanhou"};
-
 } // namespace
 
 QString sideName(const char *stem, Side side)
 {
-    return QString::fromLatin1(stem) + QLatin1Char(side == Left ? 'A' : 'B');
+    return QString::fromLatin1(stem) + QLatin1Char(side == Side::Left ? 'A' : 'B');
 }
 
 void TimeDisplay::show(const QString &text) const
@@ -73,16 +70,13 @@ SideControls findSideControls(const QWidget *window, Side side, bool withCaption
         .category = control<Label>(window, sideName("lblCateg", side)),
         .photo = control<Picture>(window, sideName("fotoPiloto", side)),
         .times = {},
-        .lamps = {},
     };
     for (int slot = 0; slot < kSlots; ++slot) {
-        const TimeNames &names = kTimeNames[side][slot];
+        const TimeNames &names = kTimeNames[size_t(side)][slot];
         controls.times[size_t(slot)] = {control<Label>(window, QString::fromLatin1(names.value)),
                                         control<Label>(window, QString::fromLatin1(names.caption)),
                                         withCaptionBoxes ? control<Picture>(window, QString::fromLatin1(names.box)) : nullptr};
     }
-    for (int lamp = 0; lamp < kLamps; ++lamp)
-        controls.lamps[size_t(lamp)] = control<Picture>(window, sideName(kLampNames[lamp], side));
     return controls;
 }
 

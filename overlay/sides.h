@@ -7,11 +7,34 @@ namespace zev {
 
 // Lanes are the console's, sides are the screen's: lane A is shown on the
 // left side unless the camera stands beyond the start tree.
-enum Lane { LaneA = 0, LaneB = 1 };
-enum Side { Left = 0, Right = 1 };
+enum class Lane { A, B };
+enum class Side { Left, Right };
 
-inline Side ownSide(Lane lane) { return Side(int(lane)); }
-inline Side otherSide(Side side) { return Side(1 - int(side)); }
+inline constexpr Lane kBothLanes[] = {Lane::A, Lane::B};
+inline constexpr Side kBothSides[] = {Side::Left, Side::Right};
+
+inline Side ownSide(Lane lane) { return lane == Lane::A ? Side::Left : Side::Right; }
+inline Side otherSide(Side side) { return side == Side::Left ? Side::Right : Side::Left; }
+inline Lane otherLane(Lane lane) { return lane == Lane::A ? Lane::B : Lane::A; }
+
+// One item per lane or per side, indexed by the enum itself.
+template <typename Key, typename Item>
+struct PerTwo
+{
+    std::array<Item, 2> items{};
+
+    Item &operator[](Key key) { return items[size_t(key)]; }
+    const Item &operator[](Key key) const { return items[size_t(key)]; }
+    auto begin() { return items.begin(); }
+    auto end() { return items.end(); }
+    auto begin() const { return items.begin(); }
+    auto end() const { return items.end(); }
+};
+
+template <typename Item>
+using PerLane = PerTwo<Lane, Item>;
+template <typename Item>
+using PerSide = PerTwo<Side, Item>;
 
 // The six time displays of a side, in the order the clearing blanks them.
 enum class Slot { Reaction, Sixty, Hundred, Track, Speed, Total };
@@ -37,7 +60,7 @@ struct TimeDisplay
     QWidget *revealTarget() const { return box ? static_cast<QWidget *>(box) : caption; }
 };
 
-// The controls of one side of the run panel, found by name once.
+// The lines, photo and time displays of one side of the run panel, found by name once.
 struct SideControls
 {
     Label *name;
@@ -45,10 +68,8 @@ struct SideControls
     Label *category;
     Picture *photo;
     std::array<TimeDisplay, kSlots> times;
-    std::array<Picture *, kLamps> lamps;
 
     const TimeDisplay &time(Slot slot) const { return times[size_t(slot)]; }
-    Picture *lamp(Lamp which) const { return lamps[size_t(which)]; }
     void blankLines() const;
 };
 

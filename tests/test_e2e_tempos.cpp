@@ -115,7 +115,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         auto &overlay = static_cast<OverlayWindow &>(*program->window);
-        overlay.tmrIntervaloTimer(); // the idle tick, a minute after the last record
+        overlay.carousel().tmrIntervaloTimer(); // the idle tick, a minute after the last record
         QTRY_COMPARE(program->text("lblClassCat"), "Dianteira Turbo");
         QVERIFY(program->shown("pnlClass"));
         QVERIFY(!program->shown("pnlTempos"));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         play("send Nova:@\n");
         QTRY_VERIFY(program->shown("pnlTempos"));
         QVERIFY(!program->shown("pnlClass"));
-        QVERIFY(!overlay.tmrResult.isActive());
+        QVERIFY(!overlay.carousel().pageTimer().isActive());
     }
 };
 

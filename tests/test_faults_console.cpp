@@ -52,7 +52,7 @@ private Q_SLOTS:
         const int logLines = air.program->log().size();
         // The console goes while a record is half written.
         console.send("Nova:@cod_pilotoA:101@num_pilotoA:7@pilA:ZE");
-        QTRY_COMPARE(overlay().lane(LaneA).num, "7");
+        QTRY_COMPARE(overlay().lanes().lane(Lane::A).num, "7");
         const qsizetype ticks = air.program->feedLog().count("TimerErro");
         switch (exit) {
         case Exit::SwitchedOff:
@@ -69,7 +69,7 @@ private Q_SLOTS:
             break;
         }
         QTRY_VERIFY(air.program->feedLog().count("TimerErro") > ticks); // the reconnect tick took over
-        QCOMPARE(overlay().lane(LaneA).pil, "ZE"); // the cut record was handled as it stood
+        QCOMPARE(overlay().lanes().lane(Lane::A).pil, "ZE"); // the cut record was handled as it stood
 
         if (!logged.isEmpty())
             QTRY_VERIFY(air.program->logHas(logged));

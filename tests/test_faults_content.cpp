@@ -311,7 +311,7 @@ private Q_SLOTS:
         air.launch(temposTvProgram());
         QTRY_COMPARE(air.console->clientCount(), 1);
         auto &overlay = static_cast<OverlayWindow &>(*air.program->window);
-        air.program->tick([&] { overlay.tmrIntervaloTimer(); });
+        air.program->tick([&] { overlay.carousel().tmrIntervaloTimer(); });
         QTRY_COMPARE(air.program->text("lblClassCat"), QStringLiteral("<u>Dianteira</u> & Turbo"));
         air.program->grab().save(QDir::tempPath() + "/" + kFiles + "classification.png");
     }

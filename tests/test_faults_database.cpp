@@ -122,32 +122,32 @@ private Q_SLOTS:
         air.start(temposTvProgram(), kFiles);
         if (QTest::currentTestFailed())
             return;
-        program().tick([&] { overlay().tmrIntervaloTimer(); }); // a minute without feed
+        program().tick([&] { overlay().carousel().tmrIntervaloTimer(); }); // a minute without feed
         QTRY_COMPARE(heading(), "Dianteira Turbo");
 
         QVERIFY2(server->stop(), qPrintable(server->errorString()));
         const QStringList lost{"Lost connection", "MySQL server has gone away", "Can't connect", "Server has gone away"};
         // The page tick fails: logged, the page stays as it was, and the next
         // page is asked for a page later.
-        program().tick([&] { overlay().tmrResultTimer(); });
+        program().tick([&] { overlay().carousel().tmrResultTimer(); });
         QVERIFY2(anyStartsWith(program().log(), lost), qPrintable(program().log().constLast()));
         QCOMPARE(heading(), "Dianteira Turbo");
-        QVERIFY(overlay().tmrResult.isActive());
-        QCOMPARE(overlay().tmrResult.interval(), 5000);
+        QVERIFY(overlay().carousel().pageTimer().isActive());
+        QCOMPARE(overlay().carousel().pageTimer().interval(), 5000);
         QVERIFY(program().shown("pnlClass"));
         // So does every idle tick while the server is down.
         const qsizetype logged = program().log().size();
-        program().tick([&] { overlay().tmrIntervaloTimer(); });
+        program().tick([&] { overlay().carousel().tmrIntervaloTimer(); });
         QCOMPARE(program().log().size(), logged + 1);
 
         // Back on the same port: the pages come back by themselves, without a
         // new discovery or idle tick.
         QVERIFY2(server->startAgain(), qPrintable(server->errorString()));
-        overlay().limpadadosClass();
+        overlay().carousel().limpadadosClass();
         QTRY_VERIFY_WITH_TIMEOUT(!heading().isEmpty(), kComeBackMs);
         QVERIFY(!program().text("lblClassPil01").isEmpty());
         const qsizetype settled = program().log().size();
-        program().tick([&] { overlay().tmrResultTimer(); });
+        program().tick([&] { overlay().carousel().tmrResultTimer(); });
         QCOMPARE(program().log().size(), settled);
         playRaceUpTo(air, "times and the winner");
     }
@@ -160,7 +160,7 @@ private Q_SLOTS:
         air.start(temposTvProgram(), kFiles);
         if (QTest::currentTestFailed())
             return;
-        program().tick([&] { overlay().tmrIntervaloTimer(); });
+        program().tick([&] { overlay().carousel().tmrIntervaloTimer(); });
         QTRY_COMPARE(heading(), "Dianteira Turbo");
 
         HoldMonitor monitor;
@@ -170,7 +170,7 @@ private Q_SLOTS:
         asker.setInterval(100);
         connect(&asker, &QTimer::timeout, [&] {
             ++asked;
-            program().tick([&] { overlay().tmrResultTimer(); });
+            program().tick([&] { overlay().carousel().tmrResultTimer(); });
         });
         asker.start();
         QTest::qWait(kHangMs);
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(heading(), "Dianteira Turbo");
         QVERIFY(program().shown("pnlClass"));
 
-        overlay().limpadadosClass(); // a page from here on came from the database
+        overlay().carousel().limpadadosClass(); // a page from here on came from the database
         QVERIFY(server->resume());
         QTRY_VERIFY_WITH_TIMEOUT(!heading().isEmpty(), kComeBackMs);
         QVERIFY(!program().text("lblClassPil01").isEmpty());

@@ -257,7 +257,7 @@ private Q_SLOTS:
         case Handler::RecordLoop:
             console.send("num_pilotoA:7@cod_pilotoA:7x@num_pilotoA:8@");
             QTRY_COMPARE(logged(message), 1);
-            QCOMPARE(static_cast<OverlayWindow &>(*program().window).lane(LaneA).num, "7"); // the rest of its block is dropped
+            QCOMPARE(static_cast<OverlayWindow &>(*program().window).lanes().lane(Lane::A).num, "7"); // the rest of its block is dropped
             break;
         case Handler::ReconnectTick: {
             console.setAnswers({"127.0.0.2"}); // a console whose database is nowhere

@@ -99,47 +99,47 @@ private Q_SLOTS:
     {
         start(eventSeed());
         rig->feed("RA:0.5@carA:X"); // the idle countdown runs from the first record
-        rig->window->tmrIntervaloTimer();
+        rig->window->carousel().tmrIntervaloTimer();
         QVERIFY(!rig->shown("pnlTempos"));
         QVERIFY(rig->shown("pnlClass"));
-        QCOMPARE(rig->window->tmrResult.interval(), 100);
-        QVERIFY(rig->window->tmrResult.isActive());
-        QVERIFY(rig->window->tmrIntervalo.isActive()); // it keeps ticking while the feed is silent
-        QCOMPARE(rig->window->lane(LaneA).rt, "");     // a later refill shows no old reaction time
+        QCOMPARE(rig->window->carousel().pageTimer().interval(), 100);
+        QVERIFY(rig->window->carousel().pageTimer().isActive());
+        QVERIFY(rig->window->carousel().idleTimer().isActive()); // it keeps ticking while the feed is silent
+        QCOMPARE(rig->window->lanes().lane(Lane::A).rt, "");     // a later refill shows no old reaction time
 
         QStringList pages;
         for (int tick = 0; tick < 6; ++tick) {
-            rig->window->tmrResultTimer();
+            rig->window->carousel().tmrResultTimer();
             pages << heading();
-            QCOMPARE(rig->window->tmrResult.interval(), 5000);
-            QVERIFY(rig->window->tmrResult.isActive());
+            QCOMPARE(rig->window->carousel().pageTimer().interval(), 5000);
+            QVERIFY(rig->window->carousel().pageTimer().isActive());
         }
         QCOMPARE(pages, (QStringList{"ALPHA", "BRAVO", "CHARLIE", "CHARLIE", "ALPHA", "BRAVO"}));
 
-        rig->window->tmrIntervaloTimer(); // the next idle tick starts again from the first category
-        rig->window->tmrResultTimer();
+        rig->window->carousel().tmrIntervaloTimer(); // the next idle tick starts again from the first category
+        rig->window->carousel().tmrResultTimer();
         QCOMPARE(heading(), "ALPHA");
     }
 
     void pageContents()
     {
         start(eventSeed());
-        rig->window->tmrIntervaloTimer();
-        rig->window->tmrResultTimer();
+        rig->window->carousel().tmrIntervaloTimer();
+        rig->window->carousel().tmrResultTimer();
         QCOMPARE(heading(), "ALPHA");
         QCOMPARE(row(1), (QStringList{"P1", "JOSE", localised("6.400")}));
         QCOMPARE(row(2), (QStringList{"P2", "JOSE", localised("7.000")}));
         for (int n = 3; n <= 10; ++n)
             QCOMPARE(row(n), (QStringList{"", "", ""}));
 
-        rig->window->tmrResultTimer();
+        rig->window->carousel().tmrResultTimer();
         QCOMPARE(heading(), "BRAVO");
         const QStringList bravoTimes{"8.100", "8.200", "8.300", "8.400", "8.500", "8.600", "8.700", "8.800", "8.900", "9.000"};
         for (int n = 1; n <= 10; ++n)
             QCOMPARE(row(n), (QStringList{QStringLiteral("P%1").arg(n), n <= 8 ? "JOSE" : "JOSE CARLOS DA SILVA",
                                           localised(bravoTimes.at(n - 1))}));
 
-        rig->window->tmrResultTimer();
+        rig->window->carousel().tmrResultTimer();
         QCOMPARE(row(1), (QStringList{"P5", "JOSE", localised("10.124")}));
         QCOMPARE(row(2), (QStringList{"", "", ""}));
     }
@@ -149,12 +149,12 @@ private Q_SLOTS:
         start(QStringList(openEventSeed())
               << categories({"(10, 'ALPHA', 1, 'N', 'N', 'N')", "(11, 'BLANK', 1, 'N', 'N', 'N')"})
               << "insert into VEICULO (CODIGO, PLACA, PILOTO) values (1, '42', 'ANA')" << result(10, 1, "1", 6.0, "Valido"));
-        rig->window->tmrIntervaloTimer();
+        rig->window->carousel().tmrIntervaloTimer();
         QStringList pages;
         for (int tick = 0; tick < 4; ++tick) {
-            rig->window->tmrResultTimer();
-            pages << heading() + QStringLiteral("/%1").arg(rig->window->tmrResult.interval());
-            QVERIFY(rig->window->tmrResult.isActive());
+            rig->window->carousel().tmrResultTimer();
+            pages << heading() + QStringLiteral("/%1").arg(rig->window->carousel().pageTimer().interval());
+            QVERIFY(rig->window->carousel().pageTimer().isActive());
         }
         QCOMPARE(pages, (QStringList{"ALPHA/5000", "/100", "/100", "ALPHA/5000"}));
         QCOMPARE(row(1), (QStringList{"42", "ANA", localised("6.000")}));
@@ -166,20 +166,20 @@ private Q_SLOTS:
         start(QStringList(openEventSeed()) << categories({"(10, 'ALPHA', 1, 'N', 'N', 'N')"})
                                            << "insert into VEICULO (CODIGO, PLACA, PILOTO) values (1, '42', 'ANA')"
                                            << result(10, 1, "1", 6.0, "Valido"));
-        rig->window->tmrIntervaloTimer();
+        rig->window->carousel().tmrIntervaloTimer();
         QTRY_COMPARE_WITH_TIMEOUT(heading(), "ALPHA", 2000);
-        QCOMPARE(rig->window->tmrResult.interval(), 5000);
+        QCOMPARE(rig->window->carousel().pageTimer().interval(), 5000);
     }
 
     void noOrganiserRow()
     {
         start({});
-        rig->window->tmrIntervaloTimer();
-        rig->window->tmrResultTimer();
+        rig->window->carousel().tmrIntervaloTimer();
+        rig->window->carousel().tmrResultTimer();
         QCOMPARE(heading(), "");
         QCOMPARE(row(1), (QStringList{"", "", ""}));
-        QCOMPARE(rig->window->tmrResult.interval(), 100);
-        QVERIFY(rig->window->tmrResult.isActive());
+        QCOMPARE(rig->window->carousel().pageTimer().interval(), 100);
+        QVERIFY(rig->window->carousel().pageTimer().isActive());
     }
 
     // Any record from the console brings the run display back at once.
@@ -188,25 +188,25 @@ private Q_SLOTS:
         start(eventSeed());
         rig->window->link.TimerErroTimer(); // discovery, then the feed connection
         QTRY_COMPARE(rig->console->clientCount(), 1);
-        rig->window->tmrIntervaloTimer();
-        rig->window->tmrResultTimer();
+        rig->window->carousel().tmrIntervaloTimer();
+        rig->window->carousel().tmrResultTimer();
         QVERIFY(rig->shown("pnlClass"));
         rig->console->send("anything:1@");
         QTRY_VERIFY(rig->shown("pnlTempos"));
         QVERIFY(!rig->shown("pnlClass"));
-        QVERIFY(!rig->window->tmrResult.isActive());
-        QVERIFY(rig->window->tmrIntervalo.isActive());
-        QCOMPARE(rig->window->tmrIntervalo.remainingTime() > 50000, true);
+        QVERIFY(!rig->window->carousel().pageTimer().isActive());
+        QVERIFY(rig->window->carousel().idleTimer().isActive());
+        QCOMPARE(rig->window->carousel().idleTimer().remainingTime() > 50000, true);
     }
 
     // The reconnect tick freezes a page that is showing.
     void reconnectTickStopsThePages()
     {
         start(eventSeed());
-        rig->window->tmrIntervaloTimer();
-        rig->window->tmrResultTimer();
+        rig->window->carousel().tmrIntervaloTimer();
+        rig->window->carousel().tmrResultTimer();
         rig->window->link.TimerErroTimer();
-        QVERIFY(!rig->window->tmrResult.isActive());
+        QVERIFY(!rig->window->carousel().pageTimer().isActive());
         QVERIFY(rig->shown("pnlClass"));
         QCOMPARE(heading(), "ALPHA");
     }
@@ -231,20 +231,19 @@ class TestClassScreen : public QObject
         rig = std::make_unique<OverlayRig>(classTvVariant(), true, eventSeed(), runCreationHandler);
         QVERIFY2(rig->db->isValid(), qPrintable(rig->db->errorString()));
     }
-    // A coarse timer may move its deadline by a few per cent; a precise one
-    // tells a countdown that runs on from one started afresh.
+    // Started afresh and left to run a little, so that a countdown that runs
+    // on tells from one started again.
     void measureIdleCountdown()
     {
-        rig->window->tmrIntervalo.setTimerType(Qt::PreciseTimer);
-        rig->window->tmrIntervalo.start();
-        QTRY_VERIFY(rig->window->tmrIntervalo.remainingTime() < 59990);
+        rig->window->carousel().restartIdleCountdown();
+        QTRY_VERIFY(rig->window->carousel().idleTimer().remainingTime() < 59990);
     }
     // Each page tick, as the real timer would run it.
     QStringList nextPages(int count)
     {
         QStringList pages;
         for (int tick = 0; tick < count; ++tick) {
-            rig->window->tmrResultTimer();
+            rig->window->carousel().tmrResultTimer();
             pages << heading();
         }
         return pages;
@@ -264,10 +263,10 @@ private Q_SLOTS:
         expectClassificationOnScreen();
         QCOMPARE(rig->text("lblPilotoA"), ""); // the lanes were cleared all the same
         QCOMPARE(heading(), "");
-        QCOMPARE(rig->window->tmrResult.interval(), 100);
-        QVERIFY(rig->window->tmrIntervalo.isActive());
+        QCOMPARE(rig->window->carousel().pageTimer().interval(), 100);
+        QVERIFY(rig->window->carousel().idleTimer().isActive());
         QTRY_COMPARE_WITH_TIMEOUT(heading(), "ALPHA", 2000); // the real page timer
-        QCOMPARE(rig->window->tmrResult.interval(), 5000);
+        QCOMPARE(rig->window->carousel().pageTimer().interval(), 5000);
         QCOMPARE(nextPages(4), (QStringList{"BRAVO", "CHARLIE", "CHARLIE", "ALPHA"}));
     }
 
@@ -275,10 +274,10 @@ private Q_SLOTS:
     {
         start();
         QCOMPARE(nextPages(2), (QStringList{"ALPHA", "BRAVO"}));
-        rig->window->tmrIntervaloTimer();
+        rig->window->carousel().tmrIntervaloTimer();
         QCOMPARE(heading(), "");
-        QCOMPARE(rig->window->tmrResult.interval(), 100);
-        QVERIFY(rig->window->tmrResult.isActive());
+        QCOMPARE(rig->window->carousel().pageTimer().interval(), 100);
+        QVERIFY(rig->window->carousel().pageTimer().isActive());
         QCOMPARE(nextPages(1), QStringList{"ALPHA"});
     }
 
@@ -290,15 +289,15 @@ private Q_SLOTS:
         start();
         QCOMPARE(nextPages(2), (QStringList{"ALPHA", "BRAVO"}));
         measureIdleCountdown();
-        const int idleLeft = rig->window->tmrIntervalo.remainingTime();
+        const int idleLeft = rig->window->carousel().idleTimer().remainingTime();
         rig->console->setAnswers({});
         rig->window->link.TimerErroTimer();
-        QVERIFY(!rig->window->tmrResult.isActive());
+        QVERIFY(!rig->window->carousel().pageTimer().isActive());
         rig->console->setAnswers({"127.0.0.1"});
         rig->window->link.TimerErroTimer();
-        QVERIFY(rig->window->tmrResult.isActive());
-        QCOMPARE(rig->window->tmrResult.interval(), 5000);
-        QVERIFY(rig->window->tmrIntervalo.remainingTime() <= idleLeft);
+        QVERIFY(rig->window->carousel().pageTimer().isActive());
+        QCOMPARE(rig->window->carousel().pageTimer().interval(), 5000);
+        QVERIFY(rig->window->carousel().idleTimer().remainingTime() <= idleLeft);
         QCOMPARE(rig->dm->qryCateg.text("CATEGORIA"), "ALPHA");
         QCOMPARE(nextPages(3), (QStringList{"BRAVO", "CHARLIE", "CHARLIE"}));
         expectClassificationOnScreen();
@@ -310,15 +309,15 @@ private Q_SLOTS:
     {
         start();
         measureIdleCountdown();
-        int idleLeft = rig->window->tmrIntervalo.remainingTime();
+        int idleLeft = rig->window->carousel().idleTimer().remainingTime();
         // Each key that brings the run panel in the run overlay ends a block.
         for (const char *block : {"pilA:ANA@carA:Opala@Alinhar:", "APS-HIGH:@RA:0.5@PA:1.2", "FA:7.3@TPA:6.5",
                                   "escondeTempo:@Largada:@GanhaA:", "Nova:", "DesligouLampadas:"}) {
             rig->feed(QString::fromLatin1(block));
             expectClassificationOnScreen();
-            QVERIFY(rig->window->tmrResult.isActive());
-            QVERIFY(rig->window->tmrIntervalo.remainingTime() <= idleLeft);
-            idleLeft = rig->window->tmrIntervalo.remainingTime();
+            QVERIFY(rig->window->carousel().pageTimer().isActive());
+            QVERIFY(rig->window->carousel().idleTimer().remainingTime() <= idleLeft);
+            idleLeft = rig->window->carousel().idleTimer().remainingTime();
         }
         QCOMPARE(rig->text("lblPilotoA"), "ANA");
         QCOMPARE(rig->text("lblTTotalA"), "7.3");
@@ -332,8 +331,8 @@ private Q_SLOTS:
         const QImage before = rig->window->grab().toImage();
         rig->feed("Nova:");
         QCOMPARE(rig->window->grab().toImage(), before);
-        QVERIFY(rig->window->tmrIntervalo.isActive());
-        QVERIFY(rig->window->tmrResult.isActive());
+        QVERIFY(rig->window->carousel().idleTimer().isActive());
+        QVERIFY(rig->window->carousel().pageTimer().isActive());
     }
 
     // Without a console at start the creation stops at the closed category
@@ -362,17 +361,17 @@ private Q_SLOTS:
         QCOMPARE(rig->text("lblPilotoA"), "");
         QVERIFY(rig->shown("pnlTempos2"));
         QVERIFY(!rig->shown("pnlClass"));
-        QVERIFY(!rig->window->tmrResult.isActive());
-        QVERIFY(rig->window->tmrIntervalo.isActive());
-        QVERIFY_THROWS_EXCEPTION(Failure, rig->window->tmrIntervaloTimer()); // still no console
+        QVERIFY(!rig->window->carousel().pageTimer().isActive());
+        QVERIFY(rig->window->carousel().idleTimer().isActive());
+        QVERIFY_THROWS_EXCEPTION(Failure, rig->window->carousel().tmrIntervaloTimer()); // still no console
 
         rig->console->setAnswers({"127.0.0.1"});
         rig->window->link.TimerErroTimer();
-        QVERIFY(rig->window->tmrResult.isActive());
+        QVERIFY(rig->window->carousel().pageTimer().isActive());
         if (afterDiscovery == QLatin1String("record")) {
             rig->feed("carA:X");
         } else {
-            rig->window->tmrIntervaloTimer();
+            rig->window->carousel().tmrIntervaloTimer();
             QCOMPARE(nextPages(1), QStringList{"ALPHA"});
         }
         expectClassificationOnScreen();
@@ -388,15 +387,15 @@ private Q_SLOTS:
     {
         OverlayRig rig(false);
         rig.feed("carA:X");
-        QVERIFY_THROWS_EXCEPTION(Failure, rig.window->tmrIntervaloTimer());
+        QVERIFY_THROWS_EXCEPTION(Failure, rig.window->carousel().tmrIntervaloTimer());
         QCOMPARE(rig.text("lblClassCat"), ""); // the page was reset before the failing step
         QVERIFY(rig.shown("pnlTempos"));
         QVERIFY(!rig.shown("pnlClass"));
-        QVERIFY(!rig.window->tmrResult.isActive());
+        QVERIFY(!rig.window->carousel().pageTimer().isActive());
 
-        rig.window->tmrResult.start();
-        QVERIFY_THROWS_EXCEPTION(Failure, rig.window->tmrResultTimer());
-        QVERIFY(!rig.window->tmrResult.isActive());
+        rig.window->carousel().resumePages();
+        QVERIFY_THROWS_EXCEPTION(Failure, rig.window->carousel().tmrResultTimer());
+        QVERIFY(!rig.window->carousel().pageTimer().isActive());
     }
 };
 

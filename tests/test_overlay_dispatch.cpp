@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 using namespace zev;
+using ShowTimes = TimesCovers::ShowTimes;
 
 namespace {
 
@@ -58,13 +59,13 @@ private Q_SLOTS:
         QVERIFY(rig->shown("pnlTempos"));
         QVERIFY(!rig->shown("pnlClass"));
         QVERIFY(!rig->shown("pnlEscondeA"));
-        QVERIFY(!rig->window->tmrIntervalo.isActive());
+        QVERIFY(!rig->window->carousel().idleTimer().isActive());
         for (const char *name : {"imgPreA", "imgGanhouA", "imgQueB", "lblReaA", "lblERT", "imgERT", "lblTTotalB", "imgDFim"})
             QVERIFY2(!rig->shown(name), name);
         QCOMPARE(rig->text("lblPilotoA"), "");
         QCOMPARE(rig->text("lblVeiculoA"), "# | ");
         QCOMPARE(rig->text("lblNumA"), "");
-        QCOMPARE(rig->window->showTimes(), "");
+        QCOMPARE(rig->window->lanes().covers().showTimes(), ShowTimes::Unset);
     }
 
     // Each row lists only what changes; everything else must stay as it was.
@@ -219,8 +220,8 @@ private Q_SLOTS:
         QFETCH(QStringList, laneA);
         QFETCH(QStringList, laneB);
         rig->feed(block);
-        for (const auto &[lane, expected] : {std::pair{LaneA, laneA}, std::pair{LaneB, laneB}}) {
-            const LaneState &s = rig->window->lane(lane);
+        for (const auto &[lane, expected] : {std::pair{Lane::A, laneA}, std::pair{Lane::B, laneB}}) {
+            const LaneState &s = rig->window->lanes().lane(lane);
             QCOMPARE((QStringList{s.num, s.pil, s.apelido, s.car, s.cat, s.bat, s.rt}), expected);
         }
     }
@@ -240,29 +241,29 @@ private Q_SLOTS:
     void covers_data()
     {
         QTest::addColumn<QString>("block");
-        QTest::addColumn<QString>("showTimes");
+        QTest::addColumn<ShowTimes>("showTimes");
         QTest::addColumn<bool>("covered");
-        QTest::addRow("no choice yet: FA") << "FA:9.876" << "" << false;
-        QTest::addRow("no choice yet: Largada") << "Largada:" << "" << false;
-        QTest::addRow("choice alone moves nothing") << "escondeTempo:" << "N" << false;
-        QTest::addRow("escondeTempo then FA") << "escondeTempo:@FA:9.876" << "N" << true;
-        QTest::addRow("FA never takes them down") << "escondeTempo:@FA:1@mostraTempo:@FA:9.876" << "S" << true;
-        QTest::addRow("TPA takes them down") << "escondeTempo:@FA:1@mostraTempo:@TPA:6.543" << "S" << false;
-        QTest::addRow("TPA puts them up again for N") << "escondeTempo:@TPB:6.5" << "N" << true;
-        QTest::addRow("Largada, N") << "escondeTempo:@Largada:" << "N" << true;
-        QTest::addRow("Largada, S") << "escondeTempo:@Largada:@mostraTempo:@Largada:" << "S" << false;
-        QTest::addRow("Nova, N") << "escondeTempo:@Nova:" << "N" << true;
-        QTest::addRow("Nova, S") << "escondeTempo:@FB:1@mostraTempo:@Nova:" << "S" << false;
-        QTest::addRow("Alinhar, N") << "escondeTempo:@Alinhar:" << "N" << true;
-        QTest::addRow("Alinhar, S") << "escondeTempo:@Largada:@mostraTempo:@Alinhar:" << "S" << false;
-        QTest::addRow("lamps off leaves them") << "escondeTempo:@Largada:@mostraTempo:@DesligouLampadas:" << "S" << true;
+        QTest::addRow("no choice yet: FA") << "FA:9.876" << ShowTimes::Unset << false;
+        QTest::addRow("no choice yet: Largada") << "Largada:" << ShowTimes::Unset << false;
+        QTest::addRow("choice alone moves nothing") << "escondeTempo:" << ShowTimes::No << false;
+        QTest::addRow("escondeTempo then FA") << "escondeTempo:@FA:9.876" << ShowTimes::No << true;
+        QTest::addRow("FA never takes them down") << "escondeTempo:@FA:1@mostraTempo:@FA:9.876" << ShowTimes::Yes << true;
+        QTest::addRow("TPA takes them down") << "escondeTempo:@FA:1@mostraTempo:@TPA:6.543" << ShowTimes::Yes << false;
+        QTest::addRow("TPA puts them up again for N") << "escondeTempo:@TPB:6.5" << ShowTimes::No << true;
+        QTest::addRow("Largada, N") << "escondeTempo:@Largada:" << ShowTimes::No << true;
+        QTest::addRow("Largada, S") << "escondeTempo:@Largada:@mostraTempo:@Largada:" << ShowTimes::Yes << false;
+        QTest::addRow("Nova, N") << "escondeTempo:@Nova:" << ShowTimes::No << true;
+        QTest::addRow("Nova, S") << "escondeTempo:@FB:1@mostraTempo:@Nova:" << ShowTimes::Yes << false;
+        QTest::addRow("Alinhar, N") << "escondeTempo:@Alinhar:" << ShowTimes::No << true;
+        QTest::addRow("Alinhar, S") << "escondeTempo:@Largada:@mostraTempo:@Alinhar:" << ShowTimes::Yes << false;
+        QTest::addRow("lamps off leaves them") << "escondeTempo:@Largada:@mostraTempo:@DesligouLampadas:" << ShowTimes::Yes << true;
     }
     void covers()
     {
         QFETCH(QString, block);
         QFETCH(bool, covered);
         rig->feed(block);
-        QTEST(rig->window->showTimes(), "showTimes");
+        QTEST(rig->window->lanes().covers().showTimes(), "showTimes");
         QCOMPARE(rig->shown("pnlEscondeA"), covered);
         QCOMPARE(rig->shown("pnlEscondeB"), covered);
     }
@@ -328,12 +329,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, block);
         QFETCH(bool, counting);
-        rig->window->tmrResult.start();
+        rig->window->carousel().resumePages();
         rig->ctl("pnlClass")->show();
         rig->ctl("pnlTempos")->hide();
         rig->feed(block);
-        QCOMPARE(rig->window->tmrIntervalo.isActive(), counting);
-        QVERIFY(!rig->window->tmrResult.isActive());
+        QCOMPARE(rig->window->carousel().idleTimer().isActive(), counting);
+        QVERIFY(!rig->window->carousel().pageTimer().isActive());
         QVERIFY(rig->shown("pnlTempos"));
         QVERIFY(!rig->shown("pnlClass"));
     }
@@ -361,12 +362,12 @@ private Q_SLOTS:
 
         rig.feed("carA:Old@cod_pilotoA:abc@carA:X@");
         QCOMPARE(rig.lastLog(), "'abc' is not a valid integer value");
-        QCOMPARE(rig.window->lane(LaneA).car, "Old");
+        QCOMPARE(rig.window->lanes().lane(Lane::A).car, "Old");
         QVERIFY(!rig.window->qryDadosPilotoA.isOpen());
         QVERIFY(rig.window->qryDadosPilotoB.isOpen());
 
         rig.feed("carA:Next"); // the next block is handled as usual
-        QCOMPARE(rig.window->lane(LaneA).car, "Next");
+        QCOMPARE(rig.window->lanes().lane(Lane::A).car, "Next");
     }
 
     // The failure ends the creation handler in discovery: no set-up of the run
@@ -376,7 +377,7 @@ private Q_SLOTS:
         OverlayRig rig(true, openEventSeed(), false);
         rig.dm->Zconet.options().password = "wrong";
         QVERIFY_THROWS_EXCEPTION(Failure, rig.window->FormCreate());
-        QVERIFY(rig.window->tmrIntervalo.isActive());
+        QVERIFY(rig.window->carousel().idleTimer().isActive());
         QCOMPARE(rig.text("lblPilotoA"), "PILOTO A (APELIDO)");
         QVERIFY(rig.shown("lblReaA"));
         rig.feed("carA:X@Alinhar:"); // the first clearing blanks them

@@ -106,8 +106,8 @@ private Q_SLOTS:
         for (const char *name : {"lblReaA", "lblERT", "imgERT", "lbl60A", "imgGanhouB"})
             QVERIFY2(!rig.shown(name), name);
         QCOMPARE(rig.text("lbl60A"), "");
-        QCOMPARE(rig.window->lane(LaneA).rt, "");
-        QCOMPARE(rig.window->lane(LaneA).pil, "LATE"); // stored, unseen until the next composition
+        QCOMPARE(rig.window->lanes().lane(Lane::A).rt, "");
+        QCOMPARE(rig.window->lanes().lane(Lane::A).pil, "LATE"); // stored, unseen until the next composition
     }
 
     void photos_data()

@@ -300,8 +300,8 @@ private Q_SLOTS:
                 << "insert into VEICULO (CODIGO, PLACA, PILOTO) values (1, '42', 'ANA')"
                 << "insert into RESULTADOS (COD_EVENTO, COD_CATEGORIA, COD_VEICULO, BATERIA, tfinal, status) values (1, 10, 1, '1', 6.5, 'Valido')");
         rig->feed("RA:0.5@GanhaA:");
-        rig->window->tmrIntervaloTimer();
-        rig->window->tmrResultTimer();
+        rig->window->carousel().tmrIntervaloTimer();
+        rig->window->carousel().tmrResultTimer();
         QCOMPARE(rig->text("lblClassCat"), "PRO"); // the page is filled, only not shown
         const QImage image = shot();
         QCOMPARE(share(image, image.rect(), isKey), 1.0);
@@ -327,7 +327,7 @@ private Q_SLOTS:
                 << "insert into categoria (CODIGO, CATEGORIA, COD_CAMPEONATO, LISTA, MATA_MATA, SHARKTANK) values (10, 'PRO', 1, 'N', 'N', 'N')"
                 << "insert into VEICULO (CODIGO, PLACA, PILOTO) values (1, '42', 'ANA MARIA')"
                 << "insert into RESULTADOS (COD_EVENTO, COD_CATEGORIA, COD_VEICULO, BATERIA, tfinal, status) values (1, 10, 1, '1', 6.5, 'Valido')");
-        rig->window->tmrResultTimer();
+        rig->window->carousel().tmrResultTimer();
     }
     void cleanup() { rig.reset(); }
 
