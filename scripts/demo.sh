@@ -120,6 +120,7 @@ done
 sim=$!
 started+=("$sim")
 say "console-sim pid $sim with ${programs[*]}; Ctrl-C ends the demo"
+say "what the programs are doing, from another terminal: $build/bin/zevctl status --watch"
 status=0
 wait "$sim" || status=$?
 started=("${started[@]:0:${#started[@]}-1}")
