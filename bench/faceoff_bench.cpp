@@ -112,8 +112,8 @@ int main(int argc, char **argv)
     FaceoffWindow window(dm, settings);
     window.link.TimerErro.stop();
     dm.pointAt(QStringLiteral("127.0.0.1"));
-    window.codeA = 1;
-    window.codeB = 2;
+    window.cards().setCode(Card::A, 1);
+    window.cards().setCode(Card::B, 2);
 
     std::vector<double> fills;
     for (int i = 0; i < rounds; ++i) {
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
         return 1;
     QMap<QString, std::vector<double>> fps;
     QStringList order;
-    QObject::connect(&window.reveal, &RollReveal::finished, [&](QWidget *panel, int frames, qint64 elapsedMs) {
+    QObject::connect(&window.reveal(), &RollReveal::finished, [&](QWidget *panel, int frames, qint64 elapsedMs) {
         if (!order.contains(panel->objectName()))
             order.append(panel->objectName());
         fps[panel->objectName()].push_back(frames * 1000.0 / elapsedMs);

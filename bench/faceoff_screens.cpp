@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     window.show();
 
     QImage halfway;
-    QObject::connect(&window.reveal, &RollReveal::framePainted, [&](QWidget *panel, const QRect &part) {
+    QObject::connect(&window.reveal(), &RollReveal::framePainted, [&](QWidget *panel, const QRect &part) {
         if (panel->objectName() == QLatin1String("pnlVersus") && halfway.isNull() && part.height() * 2 >= panel->height())
             halfway = window.grab().toImage();
     });

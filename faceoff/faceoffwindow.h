@@ -1,41 +1,52 @@
 #pragma once
+#include "cardfill.h"
+#include "hidetimer.h"
 #include "layout.h"
 #include "mainwindow.h"
 #include "rollreveal.h"
 
-#include <QTimer>
-
 namespace zev {
 
 // The face-off screen: the console names the two vehicles of the coming run,
-// and an "Alinhar" record fills their cards and rolls them into view for a
-// few seconds.
+// and an "Alinhar" record fills their cards (CardFill), rolls them into view
+// (RollReveal) and has them taken away a few seconds later (HideTimer).
 class FaceoffWindow : public MainWindow
 {
     Q_OBJECT
 public:
+    // Whether a showing is under way ("S"/"N" on the console's side). Unset
+    // until the first reconnect tick, which also ignores "Alinhar".
+    enum class CardsShown { Unset, No, Yes };
+    Q_ENUM(CardsShown)
+
     FaceoffWindow(TDM &dm, const Settings &settings);
 
     void FormCreate() override;
     void dispatch(const QString &key, const QString &value) override;
-    void afterReconnectTick() override;
+    void afterReconnectTick() override { allowShowing(); }
+
+    // The next "Alinhar" may start a showing.
+    void allowShowing() { m_cardsShown = CardsShown::No; }
+    CardsShown cardsShown() const { return m_cardsShown; }
 
     void limpadados();       // fills the cards and reveals them
     void fillCards();        // the fill without the reveal
     void btnAtualizaClick(); // the reveal
-    void tmrEscondeTimer();  // the hide tick
 
-    // "N": the next "Alinhar" may start a showing; "S": one is under way.
-    // Empty until the first reconnect tick, which also ignores "Alinhar".
-    QString cardsShown;
-    int codeA = 0;
-    int codeB = 0;
-    QTimer tmrEsconde;
-    RollReveal reveal;
+    CardFill &cards() { return m_cards; }
+    const CardFill &cards() const { return m_cards; }
+    RollReveal &reveal() { return m_reveal; }
+    HideTimer &hideTimer() { return m_hide; }
+    const HideTimer &hideTimer() const { return m_hide; }
 
 private:
+    void setCode(Card card, Dataset &query, const QString &value);
     void startShowing();
-    void hidePanels();
+
+    CardsShown m_cardsShown = CardsShown::Unset;
+    CardFill m_cards;
+    RollReveal m_reveal;
+    HideTimer m_hide;
 };
 
 } // namespace zev

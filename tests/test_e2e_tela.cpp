@@ -96,7 +96,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(air.console->received(0), QByteArray("TVPilotos:Conectado"));
-        QCOMPARE(screen().cardsShown, "N");
+        QCOMPARE(screen().cardsShown(), FaceoffWindow::CardsShown::No);
     }
     void cleanup() { air.stop(); }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
             play(pairingScript(p));
             if (QTest::currentTestFailed())
                 return;
-            QCOMPARE(screen().cardsShown, "S");
+            QCOMPARE(screen().cardsShown(), FaceoffWindow::CardsShown::Yes);
             for (const char *panel : kPanels)
                 QVERIFY2(program->shown(panel), panel);
             for (const auto &[label, text] : p.texts)
@@ -134,11 +134,11 @@ private Q_SLOTS:
             checkPictures(p.codeA, p.codeB);
             if (QTest::currentTestFailed())
                 return;
-            QVERIFY(screen().tmrEsconde.isActive());
-            screen().tmrEscondeTimer(); // six seconds later
+            QVERIFY(screen().hideTimer().timer().isActive());
+            screen().hideTimer().tmrEscondeTimer(); // six seconds later
             for (const char *panel : kPanels)
                 QVERIFY2(!program->shown(panel), panel);
-            QCOMPARE(screen().cardsShown, "N");
+            QCOMPARE(screen().cardsShown(), FaceoffWindow::CardsShown::No);
         }
     }
 
@@ -149,8 +149,8 @@ private Q_SLOTS:
         play(pairingScript(pairings()[0]));
         play(pairingScript(pairings()[1]));
         QCOMPARE(program->text("lblNomeA"), QStringLiteral("VINÍCIUS MOREIRA (Vini)"));
-        QCOMPARE(screen().codeA, 101);
-        screen().tmrEscondeTimer();
+        QCOMPARE(screen().cards().code(Card::A), 101);
+        screen().hideTimer().tmrEscondeTimer();
         play("send Alinhar:@\n");
         QTRY_COMPARE(program->text("lblNomeA"), "ZECA");
         QCOMPARE(program->text("lblNomeB"), QStringLiteral("JOÃO SILVA (Joca)"));

@@ -5,7 +5,10 @@
 #include "testmain.h"
 #include "text.h"
 
+#include <QSignalSpy>
+
 using namespace faceoff;
+using CardsShown = FaceoffWindow::CardsShown;
 
 class TestFaceoffFeed : public QObject
 {
@@ -23,6 +26,19 @@ class TestFaceoffFeed : public QObject
 
     QString name(const char *label) const { return rig.ctl<Label>(label)->text(); }
 
+    // Brings the screen to a state as the console does: the reconnect tick
+    // allows a showing, an "Alinhar" starts one (of codes 0, whose cards are blank).
+    void reach(CardsShown state)
+    {
+        if (state == CardsShown::Unset)
+            return;
+        rig.window->allowShowing();
+        if (state == CardsShown::Yes)
+            rig.feed("Alinhar:");
+        QCOMPARE(rig.window->cardsShown(), state);
+        opensA = opensB = 0;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -39,50 +55,56 @@ private Q_SLOTS:
 
     void recordLoop_data()
     {
-        QTest::addColumn<QString>("flag");
+        QTest::addColumn<CardsShown>("before");
         QTest::addColumn<QString>("block");
         QTest::addColumn<int>("expectedOpensA");
         QTest::addColumn<int>("expectedOpensB");
         QTest::addColumn<int>("expectedCodeA");
         QTest::addColumn<int>("expectedCodeB");
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<QString>("flagAfter");
+        QTest::addColumn<bool>("revealed"); // by this block
+        QTest::addColumn<CardsShown>("after");
         QTest::addColumn<QString>("failure");
+        const CardsShown unset = CardsShown::Unset, no = CardsShown::No, yes = CardsShown::Yes;
 
-        QTest::addRow("code record") << "N" << "cod_pilotoA:1" << 1 << 0 << 1 << 0 << false << "N" << "";
+        QTest::addRow("code record") << no << "cod_pilotoA:1" << 1 << 0 << 1 << 0 << false << no << "";
         QTest::addRow("trailing @ repeats a code record")
-            << "N" << "cod_pilotoA:1@cod_pilotoB:2@" << 1 << 2 << 1 << 2 << false << "N" << "";
-        QTest::addRow("record without ':' first in a block") << "N" << "hello@cod_pilotoA:1" << 1 << 0 << 1 << 0 << false << "N" << "";
+            << no << "cod_pilotoA:1@cod_pilotoB:2@" << 1 << 2 << 1 << 2 << false << no << "";
+        QTest::addRow("record without ':' first in a block") << no << "hello@cod_pilotoA:1" << 1 << 0 << 1 << 0 << false << no << "";
         QTest::addRow("'Alinhar' without ':' repeats the record before")
-            << "N" << "cod_pilotoB:2@Alinhar" << 0 << 2 << 0 << 2 << false << "N" << "";
-        QTest::addRow("extra ':' dropped") << "N" << "cod_pilotoA:1:9@" << 2 << 0 << 1 << 0 << false << "N" << "";
+            << no << "cod_pilotoB:2@Alinhar" << 0 << 2 << 0 << 2 << false << no << "";
+        QTest::addRow("extra ':' dropped") << no << "cod_pilotoA:1:9@" << 2 << 0 << 1 << 0 << false << no << "";
         QTest::addRow("accepted 'Alinhar', its repeat ignored")
-            << "N" << "cod_pilotoA:1@cod_pilotoB:2@Alinhar:go@" << 2 << 2 << 1 << 2 << true << "S" << "";
+            << no << "cod_pilotoA:1@cod_pilotoB:2@Alinhar:go@" << 2 << 2 << 1 << 2 << true << yes << "";
         QTest::addRow("'Alinhar' during a showing, codes still change")
-            << "S" << "cod_pilotoA:2@cod_pilotoB:1@Alinhar:" << 1 << 1 << 2 << 1 << false << "S" << "";
+            << yes << "cod_pilotoA:2@cod_pilotoB:1@Alinhar:" << 1 << 1 << 2 << 1 << false << yes << "";
         QTest::addRow("'Alinhar' before the first reconnect tick")
-            << "" << "cod_pilotoA:1@Alinhar:" << 1 << 0 << 1 << 0 << false << "" << "";
+            << unset << "cod_pilotoA:1@Alinhar:" << 1 << 0 << 1 << 0 << false << unset << "";
         QTest::addRow("other keys and other letter case do nothing")
-            << "N" << "num_pilotoA:7@pilA:Ana@alinhar:x@ALINHAR:x" << 0 << 0 << 0 << 0 << false << "N" << "";
+            << no << "num_pilotoA:7@pilA:Ana@alinhar:x@ALINHAR:x" << 0 << 0 << 0 << 0 << false << no << "";
         QTest::addRow("code that is no number ends the block")
-            << "N" << "cod_pilotoB:2@cod_pilotoB:2x@Alinhar:" << 0 << 1 << 0 << 2 << false << "N"
+            << no << "cod_pilotoB:2@cod_pilotoB:2x@Alinhar:" << 0 << 1 << 0 << 2 << false << no
             << "'2x' is not a valid integer value";
     }
     void recordLoop()
     {
-        QFETCH(QString, flag);
+        QFETCH(CardsShown, before);
         QFETCH(QString, block);
-        QFETCH(bool, shown);
+        QFETCH(bool, revealed);
         QFETCH(QString, failure);
-        rig.window->cardsShown = flag;
+        reach(before);
+        const QSignalSpy reveals(&rig.window->reveal(), &RollReveal::finished);
         rig.feed(block);
         QTEST(opensA, "expectedOpensA");
         QTEST(opensB, "expectedOpensB");
-        QTEST(rig.window->codeA, "expectedCodeA");
-        QTEST(rig.window->codeB, "expectedCodeB");
-        QTEST(rig.window->cardsShown, "flagAfter");
-        QCOMPARE(panelsShown(), shown);
-        QCOMPARE(rig.window->tmrEsconde.isActive(), shown);
+        QTEST(rig.window->cards().code(Card::A), "expectedCodeA");
+        QTEST(rig.window->cards().code(Card::B), "expectedCodeB");
+        QTEST(rig.window->cardsShown(), "after");
+        QCOMPARE(reveals.count() > 0, revealed);
+        // Cards filled by this block, or left blank by the showing under way.
+        QCOMPARE(name("lblNomeB"), revealed ? "Bruno Lima" : "");
+        const bool onAir = revealed || before == CardsShown::Yes;
+        QCOMPARE(panelsShown(), onAir);
+        QCOMPARE(rig.window->hideTimer().timer().isActive(), onAir);
         if (failure.isEmpty()) {
             QCOMPARE(rig.log().last().endsWith("Ping"), true); // nothing went wrong since discovery
             // The whole block once per record and once more at the end.
@@ -96,14 +118,14 @@ private Q_SLOTS:
     // Codes that arrive during a showing are first shown at the next accepted "Alinhar".
     void codesChangingDuringAShowing()
     {
-        rig.window->cardsShown = "N";
+        rig.window->allowShowing();
         rig.feed("cod_pilotoA:1@cod_pilotoB:2@Alinhar:@");
         QCOMPARE(name("lblNomeA"), "Ana Souza (Aninha)");
         QCOMPARE(name("lblNomeB"), "Bruno Lima");
 
         rig.feed("cod_pilotoA:2@cod_pilotoB:1@Alinhar:@");
         QCOMPARE(name("lblNomeA"), "Ana Souza (Aninha)");
-        rig.window->tmrEscondeTimer();
+        rig.window->hideTimer().tmrEscondeTimer();
         QVERIFY(!panelsShown());
         rig.feed("Alinhar:");
         QCOMPARE(name("lblNomeA"), "Bruno Lima");
@@ -119,18 +141,18 @@ private Q_SLOTS:
     // feed gets no farewell but a reconnect.
     void throughTheConsole()
     {
-        QCOMPARE(rig.window->cardsShown, "");
+        QCOMPARE(rig.window->cardsShown(), FaceoffWindow::CardsShown::Unset);
         rig.window->link.TimerErroTimer();
-        QCOMPARE(rig.window->cardsShown, "N");
+        QCOMPARE(rig.window->cardsShown(), FaceoffWindow::CardsShown::No);
         QTRY_COMPARE(rig.console->received(0), QByteArray("TVPilotos:Conectado"));
 
         rig.console->send("cod_pilotoA:1@cod_pilotoB:2@Alinhar:@");
         QTRY_VERIFY(panelsShown());
         QCOMPARE(name("lblNomeB"), "Bruno Lima");
-        QCOMPARE(rig.window->cardsShown, "S");
+        QCOMPARE(rig.window->cardsShown(), FaceoffWindow::CardsShown::Yes);
 
         rig.window->link.TimerErroTimer();
-        QCOMPARE(rig.window->cardsShown, "N");
+        QCOMPARE(rig.window->cardsShown(), FaceoffWindow::CardsShown::No);
 
         rig.console->halfClose();
         QTRY_VERIFY(rig.window->link.TimerErro.isActive());

@@ -18,11 +18,11 @@ class TestFaceoffFill : public QObject
 
     void showPairing(const QString &codes = "cod_pilotoA:1@cod_pilotoB:2@")
     {
-        rig.window->cardsShown = "N";
+        rig.window->allowShowing();
         rig.feed(codes + "Alinhar:");
     }
 
-    bool revealed() const { return rig.ctl("pnlPilotoB")->isVisible() && rig.window->tmrEsconde.isActive(); }
+    bool revealed() const { return rig.ctl("pnlPilotoB")->isVisible() && rig.window->hideTimer().timer().isActive(); }
 
     // The colour of a loaded picture near its top-left corner, where the test pictures are plain.
     QRgb cornerColour(const char *picture) const { return rig.ctl<Picture>(picture)->picture().pixel(4, 4); }
@@ -46,7 +46,7 @@ private Q_SLOTS:
     {
         showPairing();
         QVERIFY(revealed());
-        QCOMPARE(rig.window->cardsShown, "S");
+        QCOMPARE(rig.window->cardsShown(), FaceoffWindow::CardsShown::Yes);
         QCOMPARE(rig.ctl<Label>("lblNomeA")->text(), "Ana Souza (Aninha)");
         QCOMPARE(rig.ctl<Label>("lblVeiculoA")->text(), "Opala SS 76 | Equipe Trovão");
         QCOMPARE(rig.ctl<Label>("Label1")->text(), "Nº 1");
@@ -119,7 +119,7 @@ private Q_SLOTS:
             if (!bytes.isNull())
                 QVERIFY(near(cornerColour("fotoPilotoA"), kPhotoA.rgb(), 16));
             QVERIFY(near(cornerColour("fotoPilotoB"), kPhotoB.rgb()));
-            QCOMPARE(rig.window->cardsShown, "S");
+            QCOMPARE(rig.window->cardsShown(), FaceoffWindow::CardsShown::Yes);
             return;
         }
         QVERIFY2(rig.log().last().startsWith(failure), qPrintable(rig.log().last()));
@@ -128,10 +128,10 @@ private Q_SLOTS:
         QVERIFY(rig.ctl<Picture>("fotoPilotoB")->isEmpty());
         QCOMPARE(rig.ctl<Label>("lblNomeA")->text(), "");
         QVERIFY(!rig.ctl("pnlPilotoA")->isVisible());
-        QVERIFY(!rig.window->tmrEsconde.isActive());
+        QVERIFY(!rig.window->hideTimer().timer().isActive());
 
         // The next "Alinhar" is accepted again and shows the mended row.
-        QCOMPARE(rig.window->cardsShown, "N");
+        QCOMPARE(rig.window->cardsShown(), FaceoffWindow::CardsShown::No);
         rig.exec(QString("update VEICULO set NOME_ARQ_FOTO = '%1' where CODIGO = 1").arg(Rig::file("ana.png")));
         rig.setBlob("VEICULO", 1, "FOTO_PILOTO", encoded(portrait({120, 120}, kPhotoA), "PNG"));
         rig.feed("Alinhar:");
@@ -143,7 +143,7 @@ private Q_SLOTS:
     void failingCarPhotoKeepsThePreviousOne()
     {
         showPairing();
-        rig.window->tmrEscondeTimer();
+        rig.window->hideTimer().tmrEscondeTimer();
         rig.exec(QString("update VEICULO set NOME_ARQ_FOTO_carro = '%1' where CODIGO = 2").arg(Rig::file("maverick.wmf")));
         showPairing();
         QCOMPARE(rig.log().last(), "Metafile is not valid");
@@ -171,13 +171,13 @@ private Q_SLOTS:
         showPairing();
         QVERIFY(near(cornerColour("imgLogoEvento"), kLogo.rgb()));
 
-        rig.window->tmrEscondeTimer();
+        rig.window->hideTimer().tmrEscondeTimer();
         rig.window->Ping();
         showPairing();
         QVERIFY(near(cornerColour("imgLogoEvento"), newLogo.rgb()));
 
         rig.exec("update evento set IMG_LOGO_EVENTO = NULL where codigo = 10");
-        rig.window->tmrEscondeTimer();
+        rig.window->hideTimer().tmrEscondeTimer();
         rig.window->Ping();
         showPairing();
         QVERIFY(rig.ctl<Picture>("imgLogoEvento")->isEmpty());

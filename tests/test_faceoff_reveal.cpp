@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void stepsRunInOrderForTheirDurations()
     {
-        Frames frames(window->reveal);
+        Frames frames(window->reveal());
         PanelEvents events(*window);
         QElapsedTimer clock;
         clock.start();
@@ -133,15 +133,15 @@ private Q_SLOTS:
             QVERIFY(events.paints.count(name) >= 3);
 
         QVERIFY(allShown());
-        QVERIFY(window->tmrEsconde.isActive());
-        QCOMPARE(window->tmrEsconde.interval(), 6000);
+        QVERIFY(window->hideTimer().timer().isActive());
+        QCOMPARE(window->hideTimer().timer().interval(), 6000);
     }
 
     // The logo rolls down from its top edge, the cards up from their bottom
     // edge, the emblem out from its centre; each frame shows more than the last.
     void eachPanelRollsFromItsEdge()
     {
-        Frames frames(window->reveal);
+        Frames frames(window->reveal());
         window->btnAtualizaClick();
         for (const QString &name : kOrder) {
             const QRect whole = panel(name)->rect();
@@ -170,11 +170,11 @@ private Q_SLOTS:
         dressCards();
         window->btnAtualizaClick();
         const QImage whole = window->grab().toImage();
-        window->tmrEscondeTimer();
+        window->hideTimer().tmrEscondeTimer();
 
         QImage halfCard;
         QRect halfPart;
-        connect(&window->reveal, &RollReveal::framePainted, this, [&](QWidget *p, const QRect &part) {
+        connect(&window->reveal(), &RollReveal::framePainted, this, [&](QWidget *p, const QRect &part) {
             const bool halfway = part.height() * 2 >= p->height();
             if (p->objectName() == "pnlPilotoA" && halfCard.isNull() && halfway) {
                 halfCard = window->grab().toImage();
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(allShown());
         PanelEvents events(*window);
         QStringList shownAtFirstFrame;
-        connect(&window->reveal, &RollReveal::framePainted, this, [&](QWidget *p, const QRect &) {
+        connect(&window->reveal(), &RollReveal::framePainted, this, [&](QWidget *p, const QRect &) {
             const qsizetype step = kOrder.indexOf(p->objectName());
             if (shownAtFirstFrame.size() == step)
                 shownAtFirstFrame.append(QString::number(std::count_if(kOrder.cbegin(), kOrder.cend(),
@@ -229,34 +229,36 @@ private Q_SLOTS:
     // when the earlier count ends.
     void revealWhileHideTimerRuns()
     {
-        window->tmrEsconde.start();
+        window->hideTimer().arm();
         // Measured against the count as started: the timer may round its due time a little.
-        const int before = window->tmrEsconde.remainingTime();
+        const int before = window->hideTimer().timer().remainingTime();
         window->btnAtualizaClick();
-        QVERIFY(window->tmrEsconde.isActive());
-        const int after = window->tmrEsconde.remainingTime();
+        QVERIFY(window->hideTimer().timer().isActive());
+        const int after = window->hideTimer().timer().remainingTime();
         QVERIFY2(after <= before - 800, qPrintable(QString("%1 ms left of %2").arg(after).arg(before)));
     }
 
     void hideTick_data()
     {
         QTest::addColumn<bool>("revealed");
-        QTest::addColumn<QString>("before");
-        QTest::addRow("after a reveal") << true << "S";
-        QTest::addRow("while hidden") << false << "S";
-        QTest::addRow("before the first reconnect") << false << "";
+        QTest::addColumn<bool>("reconnected"); // a reconnect tick came before
+        QTest::addRow("after a reveal") << true << true;
+        QTest::addRow("while hidden") << false << true;
+        QTest::addRow("before the first reconnect") << false << false;
+        QTest::addRow("after a reveal, before the first reconnect") << true << false;
     }
     void hideTick()
     {
         QFETCH(bool, revealed);
-        QFETCH(QString, before);
+        QFETCH(bool, reconnected);
+        if (reconnected)
+            window->afterReconnectTick();
         if (revealed)
             window->btnAtualizaClick();
-        window->cardsShown = before;
         const QImage shownBefore = window->grab().toImage();
-        window->tmrEscondeTimer();
-        QVERIFY(!window->tmrEsconde.isActive());
-        QCOMPARE(window->cardsShown, "N");
+        window->hideTimer().tmrEscondeTimer();
+        QVERIFY(!window->hideTimer().timer().isActive());
+        QCOMPARE(window->cardsShown(), FaceoffWindow::CardsShown::No); // the next "Alinhar" may show
         for (const QString &name : kOrder)
             QVERIFY(panel(name)->isHidden());
         QImage keyOnly(window->size(), shownBefore.format());

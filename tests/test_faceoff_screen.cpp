@@ -47,7 +47,7 @@ private Q_SLOTS:
         rig.exec("update VEICULO set PILOTO = 'Maximiliano Vasconcelos', APELIDO = 'Barbudo' where CODIGO = 2");
         rig.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
-        rig.window->cardsShown = "N";
+        rig.window->allowShowing();
         rig.feed("cod_pilotoA:1@cod_pilotoB:2@Alinhar:");
         QVERIFY(rig.ctl("pnlPilotoB")->isVisible());
         screen = rig.window->grab().toImage();

@@ -198,8 +198,8 @@ private Q_SLOTS:
         checkNothingOutsideTheFolder();
 
         if (failure.isEmpty())
-            cards.tmrEscondeTimer();
-        QCOMPARE(cards.cardsShown, "N"); // the next "Alinhar" tries again
+            cards.hideTimer().tmrEscondeTimer();
+        QCOMPARE(cards.cardsShown(), FaceoffWindow::CardsShown::No); // the next "Alinhar" tries again
         QVERIFY(air.play("send cod_pilotoA:117@cod_pilotoB:120@\nwait 20\nsend Alinhar:@"));
         QVERIFY(air.program->shown("pnlPilotoA"));
         QCOMPARE(air.program->text("lblNomeA"), QStringLiteral("VINÍCIUS MOREIRA (Vini)"));
@@ -237,7 +237,7 @@ private Q_SLOTS:
             QCOMPARE(air.program->text(qPrintable(nameLine)), "ODD ROW");
             QCOMPARE(air.program->picture("fotoPilotoA"), size);
             if (auto *cards = qobject_cast<FaceoffWindow *>(air.program->window.get()))
-                cards->tmrEscondeTimer();
+                cards->hideTimer().tmrEscondeTimer();
         }
         QVERIFY2(other.rewrites() > 0, "the other program wrote meanwhile");
     }

@@ -242,14 +242,14 @@ private Q_SLOTS:
         hung.start();
         while (hung.elapsed() < kHangMs) {
             play(kCodesAndAlign);
-            QCOMPARE(faceoff().cardsShown, "N");
+            QCOMPARE(faceoff().cardsShown(), FaceoffWindow::CardsShown::No);
             QVERIFY(!program().shown("pnlPilotoA"));
         }
         checkHolds(monitor);
         QVERIFY(program().logHas("qryDadosPilotoA: database not answering"));
 
         QVERIFY(resumeAndPlayUntil(kCodesAndAlign, [&] { return program().shown("pnlPilotoA"); }));
-        QCOMPARE(faceoff().cardsShown, "S");
+        QCOMPARE(faceoff().cardsShown(), FaceoffWindow::CardsShown::Yes);
         QCOMPARE(program().text("lblNomeA"), QStringLiteral("VINÍCIUS MOREIRA (Vini)"));
         checkPhoto("fotoPilotoA", 117);
         checkPhoto("fotoPilotoB", 120);
