@@ -58,7 +58,8 @@ public:
     // False while the server is known not to answer: calls fail at once.
     bool answering() const;
 
-    // Runs a statement with its integer parameters bound; a failure names `what`.
+    // Runs a statement with its integer parameters bound; a server that does not
+    // answer is a failure that names `what`, any other carries the server's message.
     Table select(const QString &what, const QString &sql, const QHash<QString, int> &params);
 
 private:
