@@ -25,6 +25,20 @@ struct LaneKey
     void (*handle)(Window &, Lane, const QString &value);
 };
 
+// Lane texts kept as received for the next composition of the panels.
+struct LaneTextKey
+{
+    const char *keyA;
+    const char *keyB;
+    QString LaneState::*text;
+};
+
+constexpr LaneTextKey kLaneTextKeys[] = {
+    {"num_pilotoA", "num_pilotoB", &LaneState::num}, {"catA", "catB", &LaneState::cat},
+    {"carA", "carB", &LaneState::car},               {"BatA", "BatB", &LaneState::bat},
+    {"apelidoA", "apelidoB", &LaneState::apelido},
+};
+
 // The start tree: each key lights or puts out one lamp of a lane.
 struct LampKey
 {
@@ -80,12 +94,7 @@ QHash<QString, OverlayWindow::KeyHandler> OverlayWindow::keyTable()
     };
     static constexpr LaneKey kLaneKeys[] = {
         {"cod_pilotoA", "cod_pilotoB", [](Window &w, Lane l, const QString &v) { w.setVehicleCode(l, v); }},
-        {"num_pilotoA", "num_pilotoB", [](Window &w, Lane l, const QString &v) { w.m_lanes.store(l, &LaneState::num, v); }},
-        {"catA", "catB", [](Window &w, Lane l, const QString &v) { w.m_lanes.store(l, &LaneState::cat, v); }},
-        {"carA", "carB", [](Window &w, Lane l, const QString &v) { w.m_lanes.store(l, &LaneState::car, v); }},
-        {"BatA", "BatB", [](Window &w, Lane l, const QString &v) { w.m_lanes.store(l, &LaneState::bat, v); }},
         {"pilA", "pilB", [](Window &w, Lane l, const QString &v) { w.m_lanes.store(l, &LaneState::pil, shortName(v)); }},
-        {"apelidoA", "apelidoB", [](Window &w, Lane l, const QString &v) { w.m_lanes.store(l, &LaneState::apelido, v); }},
         {"RA", "RB", [](Window &w, Lane l, const QString &v) { w.m_lanes.setReaction(l, v); }},
         {"statusA", "statusB",
          [](Window &w, Lane l, const QString &v) {
@@ -98,7 +107,8 @@ QHash<QString, OverlayWindow::KeyHandler> OverlayWindow::keyTable()
         {"TPA", "TPB", [](Window &w, Lane l, const QString &v) { w.showTrackTime(l, v); }},
         {"FA", "FB", [](Window &w, Lane l, const QString &v) { w.showTotal(l, v); }},
         {"GanhaA", "GanhaB", [](Window &w, Lane l, const QString &) { w.m_tree.showMark(l, Lamp::Winner); }},
-        {"DesclassA", "DesclassB", [](Window &w, Lane l, const QString &) { w.m_tree.showMark(l, Lamp::Disqualified); }},
+        {"DesclassA", "DesclassB",
+         [](Window &w, Lane l, const QString &) { w.m_tree.showMark(l, Lamp::Disqualified); }},
     };
 
     QHash<QString, KeyHandler> keys;
@@ -108,8 +118,13 @@ QHash<QString, OverlayWindow::KeyHandler> OverlayWindow::keyTable()
         for (const Lane lane : kBothLanes)
             keys.insert(laneKey(entry.keyA, entry.keyB, lane),
                         [this, lane, handle = entry.handle](const QString &v) { handle(*this, lane, v); });
+    for (const LaneTextKey &entry : kLaneTextKeys)
+        for (const Lane lane : kBothLanes)
+            keys.insert(laneKey(entry.keyA, entry.keyB, lane),
+                        [this, lane, text = entry.text](const QString &v) { m_lanes.store(lane, text, v); });
     for (const LampKey &entry : kLampKeys)
-        keys.insert(QString::fromLatin1(entry.key), [this, entry](const QString &) { m_tree.setLamp(entry.lane, entry.lamp, entry.lit); });
+        keys.insert(QString::fromLatin1(entry.key),
+                    [this, entry](const QString &) { m_tree.setLamp(entry.lane, entry.lamp, entry.lit); });
     if (m_lanes.words().inLayout())
         addLaneWordKeys(keys);
     return keys;
@@ -121,7 +136,8 @@ void OverlayWindow::addLaneWordKeys(QHash<QString, KeyHandler> &keys)
     for (const Lane lane : kBothLanes) {
         for (const WordKey &entry : kStatusKeys) {
             const QString key = laneKey(entry.keyA, entry.keyB, lane);
-            keys.insert(key, [showMark = keys.value(key), &words, lane, word = QString::fromLatin1(entry.word)](const QString &value) {
+            const QString word = QString::fromLatin1(entry.word);
+            keys.insert(key, [showMark = keys.value(key), &words, lane, word](const QString &value) {
                 showMark(value);
                 words.setStatus(lane, word);
             });
