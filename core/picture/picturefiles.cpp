@@ -52,7 +52,7 @@ bool escapesFolder(const QString &name)
 } // namespace
 
 // Qt's mkpath does not say why it failed; the crew needs to know.
-static QString createdFolder(const QString &folder)
+QString createdPhotoFolder(const QString &folder)
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
@@ -64,12 +64,12 @@ static QString createdFolder(const QString &folder)
 
 QString photoFolder()
 {
-    return createdFolder(photoFolderPath());
+    return createdPhotoFolder(photoFolderPath());
 }
 
 QString photoFolderIn(const QString &programFolder)
 {
-    return createdFolder(programFolder + QStringLiteral("/fotopilotos"));
+    return createdPhotoFolder(programFolder + QStringLiteral("/fotopilotos"));
 }
 
 QString photoFolderPath()

@@ -12,6 +12,8 @@ namespace zev {
 // path returned all the same: a clearing without photos goes on, and the first
 // photo written into it fails.
 QString photoFolder();
+// The given photo folder, created as above.
+QString createdPhotoFolder(const QString &folder);
 // "fotopilotos" in the given folder, created as above.
 QString photoFolderIn(const QString &programFolder);
 

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 #include "failurehub.h"
+#include "picturefiles.h"
 #include "text.h"
 
 namespace zev {
@@ -62,7 +63,8 @@ MainWindow::MainWindow(const WindowProfile &profile, TDM &dm_, const Settings &s
       views(buildClientArea(profile)),
       link(profile.link, settings, dm_, views, *this),
       qryDadosPilotoA(dm_.Zconet, QStringLiteral("qryDadosPilotoA"), vehicleQueryText()),
-      qryDadosPilotoB(dm_.Zconet, QStringLiteral("qryDadosPilotoB"), vehicleQueryText())
+      qryDadosPilotoB(dm_.Zconet, QStringLiteral("qryDadosPilotoB"), vehicleQueryText()),
+      m_photoFolder(settings.photoFolder)
 {
     qryDadosPilotoA.setParam(QStringLiteral("CODIGO"), 0);
     qryDadosPilotoB.setParam(QStringLiteral("CODIGO"), 0);
@@ -98,6 +100,12 @@ void MainWindow::ManipulaExcecoes(const QString &message)
 void MainWindow::tmrHoraTimer()
 {
     ctl<Label>("lblHora")->setText(clockCaption(QDateTime::currentDateTime()));
+}
+
+QString MainWindow::photoFolder() const
+{
+    // Settings made by hand without one keep the program's own folder.
+    return m_photoFolder.isEmpty() ? zev::photoFolder() : createdPhotoFolder(m_photoFolder);
 }
 
 void MainWindow::setClientHeight(int height)

@@ -43,6 +43,11 @@ public:
     void Ping() { link.Ping(); }
     void setClientHeight(int height);
 
+    // The program's photo folder (its settings'), created when missing.
+    // Window code writes and loads photos here, never in the free
+    // photoFolder(): a test or a tool gives each screen a folder of its own.
+    QString photoFolder() const;
+
     TDM &dm;
     DiagnosticViews views;
     FeedLink link;
@@ -64,6 +69,8 @@ protected:
 
 private:
     QWidget *buildClientArea(const WindowProfile &profile);
+
+    const QString m_photoFolder;
 };
 
 // An on-air timer of a window: among the window's children under its name, and

@@ -1,4 +1,5 @@
 #include "settings.h"
+#include "picturefiles.h"
 
 #include <QStringList>
 #include <QtGlobal>
@@ -41,6 +42,7 @@ Settings Settings::fromEnvironment()
         .dbUser = text("ZEV_DB_USER", "zev"),
         .dbPassword = text("ZEV_DB_PASSWORD", "pldoKRT#83f"),
         .windowPosition = point("ZEV_WINDOW_POSITION"),
+        .photoFolder = photoFolderPath(),
     };
 }
 

@@ -22,6 +22,9 @@ struct Settings
     // ZEV_WINDOW_POSITION "x,y": only the demo sets it, to lay several
     // programs side by side; on air the window opens centred.
     std::optional<QPoint> windowPosition;
+    // ZEV_PHOTO_DIR, else beside the program or in the user's data folder
+    // (photoFolderPath()); tests and tools give each screen one of its own.
+    QString photoFolder;
 
     static Settings fromEnvironment();
 };
