@@ -196,8 +196,8 @@ int main(int argc, char **argv)
     console.start();
     console.setAnswers({"127.0.0.1"});
     ConsolePlayer player(console);
-    pointProgramsAt(console, db.name());
-    ProgramRig program(temposTvProgram());
+    QTemporaryDir photos;
+    ProgramRig program(temposTvProgram(), loopbackSettings(console, db.name(), photos.path()));
     auto &overlay = static_cast<OverlayWindow &>(*program.window);
     if (!QTest::qWaitFor([&] { return console.clientCount() == 1; }, 10000)) {
         std::fprintf(stderr, "database_stall: the program did not connect to the console\n");
@@ -248,6 +248,5 @@ int main(int argc, char **argv)
     std::printf("  photos back %.1f s after the server answered again (target <= 10 s), with the next codes and "
                 "\"Alinhar\"\n",
                 photosBack);
-    removePictureFiles(kFiles);
     return 0;
 }

@@ -4,15 +4,17 @@
 //  - the reveal: frames painted per step and the frame rate they make.
 // Needs the test database server (ZEV_DB_PORT, scripts/mariadb.sh):
 //   QT_QPA_PLATFORM=offscreen ZEV_DB_PORT=<port> faceoff_bench [rounds]
+#include "faceoffprogram.h"
 #include "faceoffwindow.h"
+#include "headlessapp.h"
 #include "onscreen.h"
+#include "screenstart.h"
 #include "testdb.h"
-#include "typeface.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -81,10 +83,7 @@ bool load(TestDatabase &db, const std::vector<StoredPicture> &pictures)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ensureTypeface();
+    HeadlessApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
     if (!TestDatabase::available()) {
         fprintf(stderr, "faceoff_bench: no test database server (ZEV_DB_PORT unset)\n");
@@ -106,12 +105,17 @@ int main(int argc, char **argv)
     for (const StoredPicture &p : pictures)
         printf("picture %-18s %7.2f MB\n", p.fileName, p.bytes.size() / 1e6);
 
-    qputenv("ZEV_DB_NAME", db.name().toUtf8());
-    const Settings settings = Settings::fromEnvironment();
-    TDM dm(faceoffData(), settings);
-    FaceoffWindow window(dm, settings);
+    // No console: the screen is pointed at the database by hand.
+    QTemporaryDir photos;
+    Settings settings = Settings::fromEnvironment();
+    settings.dbName = db.name();
+    settings.photoFolder = photos.path();
+    StartOptions options = kScreenInTest;
+    options.creationHandler = false;
+    const auto program = startProgram(telaListaProgram(), settings, options);
+    auto &window = static_cast<FaceoffWindow &>(program->window());
     window.link.TimerErro.stop();
-    dm.pointAt(QStringLiteral("127.0.0.1"));
+    program->dm().pointAt(QStringLiteral("127.0.0.1"));
     window.cards().setCode(Card::A, 1);
     window.cards().setCode(Card::B, 2);
 

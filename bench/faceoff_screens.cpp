@@ -2,13 +2,14 @@
 // and for review by eye: the cards filled, and the reveal half way through
 // the versus emblem.  faceoff_screens OUTDIR  (needs the test server: ZEV_DB_PORT).
 #include "headlessapp.h"
+#include "faceoffprogram.h"
 #include "faceoffwindow.h"
-#include "program.h"
 #include "sampleevent.h"
+#include "screenstart.h"
 #include "testdb.h"
-#include "typeface.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace zev;
@@ -24,7 +25,6 @@ static bool save(const QImage &image, const QString &folder, const char *state)
 int main(int argc, char **argv)
 {
     HeadlessApplication app(argc, argv);
-    ensureTypeface();
     if (argc < 2 || !TestDatabase::available()) {
         std::fprintf(stderr, "usage: ZEV_DB_PORT=<port> %s OUTDIR\n", argv[0]);
         return 2;
@@ -36,14 +36,19 @@ int main(int argc, char **argv)
     if (!db.isValid())
         return 1;
     sim::loadSampleEvent(db.database());
-    qputenv("ZEV_DB_NAME", db.name().toUtf8());
-    const Settings settings = Settings::fromEnvironment();
-    TDM dm(faceoffData(), settings);
-    FaceoffWindow window(dm, settings);
+    // No console: the screen is pointed at the database by hand and shown.
+    QTemporaryDir photos;
+    Settings settings = Settings::fromEnvironment();
+    settings.dbName = db.name();
+    settings.photoFolder = photos.path();
+    StartOptions options = kScreenInTest;
+    options.creationHandler = false;
+    options.show = true;
+    const auto program = startProgram(telaListaProgram(), settings, options);
+    auto &window = static_cast<FaceoffWindow &>(program->window());
     window.link.TimerErro.stop();
-    dm.pointAt(QStringLiteral("127.0.0.1"));
+    program->dm().pointAt(QStringLiteral("127.0.0.1"));
     window.afterReconnectTick();
-    window.show();
 
     QImage halfway;
     QObject::connect(&window.reveal(), &RollReveal::framePainted, [&](QWidget *panel, const QRect &part) {

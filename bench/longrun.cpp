@@ -106,8 +106,8 @@ int main(int argc, char **argv)
     ThreadedConsole console;
     console.start();
     console.setAnswers({"127.0.0.1"});
-    pointProgramsAt(console, db.name());
-    ProgramRig program(countingTemposTv());
+    QTemporaryDir photos;
+    ProgramRig program(countingTemposTv(), loopbackSettings(console, db.name(), photos.path()));
     auto &overlay = static_cast<CountingOverlay &>(*program.window);
     if (!QTest::qWaitFor([&] { return console.clientCount() == 1; }, 10000)) {
         std::fprintf(stderr, "longrun: the program did not connect to the console\n");
@@ -164,6 +164,5 @@ int main(int argc, char **argv)
     std::printf("%d pages of %d categories, %lld records, in %.1f s (%.1f µs a record)\n", pages, int(headings.size()),
                 overlay.records, clock.elapsed() / 1000.0, clock.nsecsElapsed() / 1000.0 / double(overlay.records));
     std::printf("resident growth: start to 10 %% %+.1f MB, 10 %% to end %+.1f MB\n", atTenth - atStart, atEnd - atTenth);
-    removePictureFiles(kFiles);
     return 0;
 }

@@ -94,12 +94,10 @@ int main(int argc, char **argv)
               rig.feed("Alinhar:");
               QCoreApplication::processEvents();
           }));
-    const QString folder = photoFolder();
+    const QString folder = rig.photoFolder();
     print("  of which reading both photo files back", timed(30, [&] {
               loadPictureFile(folder + QStringLiteral("/bench_ana.jpg"));
               loadPictureFile(folder + QStringLiteral("/bench_jose.png"));
           }));
-    for (const char *name : {"bench_ana.jpg", "bench_jose.png"})
-        QFile::remove(photoFolder() + QLatin1Char('/') + QLatin1String(name));
     return 0;
 }

@@ -121,16 +121,21 @@ double threadCpuMs()
 
 void statusFigure()
 {
-    OverlayRig rig(false);
+    ThreadedConsole console; // answers no discovery
+    console.start();
+    QTemporaryDir photos;
+    StartOptions options = kScreenInTest;
+    options.statusServer = true;
+    const auto program = startProgram(overlayProgram(QStringLiteral("tempos-tv"), temposTvVariant()),
+                                      loopbackSettings(console, {}, photos.path(), {30, 600000}), options);
+    MainWindow &window = program->window();
     for (int i = 0; i < 5000; ++i) {
         const QString line = QStringLiteral("%1: a diagnostic line as long as a feed block usually is, number %2").arg(i).arg(i);
-        rig.window->views.mLog->appendLine(line);
-        rig.window->views.Memo1->appendLine(line);
+        window.views.mLog->appendLine(line);
+        window.views.Memo1->appendLine(line);
     }
-    LinkActivity activity;
-    StatusServer server(QStringLiteral("tempos-tv"),
-                        [&] { return snapshotOf(*rig.window, activity, {QStringLiteral("pnlTempos"), QStringLiteral("pnlClass")}); });
-    if (!server.listen()) {
+    const StatusServer &server = *program->statusServer();
+    if (server.socketPath().isEmpty()) {
         std::fprintf(stderr, "no status socket: %s\n", qPrintable(server.errorString()));
         return;
     }

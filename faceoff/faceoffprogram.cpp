@@ -7,6 +7,7 @@ namespace zev {
 ProgramProfile telaListaProgram()
 {
     return {
+        .name = QStringLiteral("tela-lista"),
         .title = faceoffProfile().title,
         .singleInstance = false,
         .data = faceoffData(),
@@ -15,6 +16,8 @@ ProgramProfile telaListaProgram()
         },
         // Owned by the main window, so it goes when the program ends.
         .afterMainWindow = [](MainWindow &main) { new Round02Window(&main); },
+        .displayPanels = {QStringLiteral("pnlPilotoA"), QStringLiteral("pnlPilotoB"), QStringLiteral("pnlVersus"),
+                          QStringLiteral("pnlLogoEvento")},
     };
 }
 

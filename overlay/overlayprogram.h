@@ -4,16 +4,18 @@
 
 namespace zev {
 
-// Start-up of one of the run overlay programs.
-inline ProgramProfile overlayProgram(const OverlayVariant &variant)
+// Start-up of one of the run overlay programs, by its name and variant.
+inline ProgramProfile overlayProgram(const QString &name, const OverlayVariant &variant)
 {
-    return {.title = variant.window.title,
+    return {.name = name,
+            .title = variant.window.title,
             .singleInstance = true,
             .data = variant.data,
             .createMainWindow = [&variant](TDM &dm, const Settings &settings) -> std::unique_ptr<MainWindow> {
                 return std::make_unique<OverlayWindow>(variant, dm, settings);
             },
-            .afterMainWindow = {}};
+            .afterMainWindow = {},
+            .displayPanels = {QString::fromLatin1(variant.runPanel), QStringLiteral("pnlClass")}};
 }
 
 } // namespace zev

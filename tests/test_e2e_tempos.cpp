@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(!photoA.isNull() && !photoB.isNull());
         QCOMPARE(program->picture("fotoPilotoA"), photoA.size());
         QCOMPARE(program->picture("fotoPilotoB"), photoB.size());
-        QVERIFY(QFile::exists(photoFolder() + "/" + kFiles + "piloto_101.bmp"));
+        QVERIFY(QFile::exists(program->photoFolder() + "/" + kFiles + "piloto_101.bmp"));
 
         // Shrunk into its box, the photo's middle is on air where the box's middle is.
         const QImage screen = program->grab();

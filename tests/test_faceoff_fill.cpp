@@ -27,9 +27,9 @@ class TestFaceoffFill : public QObject
     // The colour of a loaded picture near its top-left corner, where the test pictures are plain.
     QRgb cornerColour(const char *picture) const { return rig.ctl<Picture>(picture)->picture().pixel(4, 4); }
 
-    static QByteArray fileBytes(const QString &name)
+    QByteArray fileBytes(const QString &name) const
     {
-        QFile file(photoFolder() + '/' + name);
+        QFile file(rig.photos.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 

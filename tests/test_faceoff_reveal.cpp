@@ -60,9 +60,9 @@ class TestFaceoffReveal : public QObject
 {
     Q_OBJECT
 
-    Settings settings = Settings::fromEnvironment();
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<FaceoffWindow> window;
+    QTemporaryDir photos;
+    std::unique_ptr<Program> program;
+    QPointer<FaceoffWindow> window;
 
     QWidget *panel(const QString &name) const { return control<QWidget>(window.get(), name); }
 
@@ -92,16 +92,20 @@ private Q_SLOTS:
 
     void init()
     {
-        dm = std::make_unique<TDM>(faceoffData(), settings);
-        window = std::make_unique<FaceoffWindow>(*dm, settings);
+        // Pictures and texts are put on the cards by hand: no console, no discovery.
+        Settings settings = Settings::fromEnvironment();
+        settings.photoFolder = photos.path();
+        StartOptions shown = kScreenInTest;
+        shown.creationHandler = false;
+        shown.show = true;
+        program = startProgram(telaListaProgram(), settings, shown);
+        window = &static_cast<FaceoffWindow &>(program->window());
         window->link.TimerErro.stop();
-        window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
     void cleanup()
     {
-        window.reset();
-        dm.reset();
+        program.reset();
     }
 
     void stepsRunInOrderForTheirDurations()

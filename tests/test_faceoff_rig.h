@@ -3,15 +3,17 @@
 // (an event with its logo, two vehicles with photos) through a discovery
 // answered by the console double, records fed through the real record loop,
 // and pictures made to order.
+#include "faceoffprogram.h"
 #include "faceoffwindow.h"
 #include "failure.h"
 #include "failurehub.h"
+#include "screenstart.h"
 #include "testdb.h"
-#include "threadedconsole.h"
-#include "typeface.h"
 
 #include <QBuffer>
 #include <QPainter>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace faceoff {
@@ -87,10 +89,11 @@ struct Rig
 {
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<ThreadedConsole> console;
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<FaceoffWindow> window;
+    QTemporaryDir photos;
+    std::unique_ptr<Program> program;
+    QPointer<FaceoffWindow> window;
 
-    // File names of this suite only: the suites share the photo folder and may run side by side.
+    // File names of this suite only, so that its files are told apart in a listing.
     static QString file(const char *name)
     {
         return QCoreApplication::applicationName() + QLatin1Char('-') + QLatin1String(name);
@@ -99,7 +102,6 @@ struct Rig
     // Builds everything; without a database server the test is skipped and `window` stays empty.
     void start()
     {
-        ensureTypeface();
         if (!TestDatabase::available())
             QSKIP("no test database server (ZEV_DB_PORT unset)");
         db = std::make_unique<TestDatabase>();
@@ -126,25 +128,19 @@ struct Rig
         console = std::make_unique<ThreadedConsole>();
         QVERIFY(console->start());
         console->setAnswers({"127.0.0.1"});
-        qputenv("ZEV_DB_NAME", db->name().toUtf8());
-        Settings settings = Settings::fromEnvironment();
-        settings.discoveryAddress = QStringLiteral("127.0.0.1");
-        settings.discoveryPort = console->discoveryPort();
-        settings.feedPort = console->feedPort();
-        settings.discoveryWaitMs = 100;
-        dm = std::make_unique<TDM>(faceoffData(), settings);
-        window = std::make_unique<FaceoffWindow>(*dm, settings);
-        window->FormCreate();
+        QVERIFY(photos.isValid());
+        const Settings settings =
+            loopbackSettings(*console, db->name(), photos.path(), {.discoveryWaitMs = 100, .reconnectMs = 3000});
+        program = startProgram(telaListaProgram(), settings);
+        window = &static_cast<FaceoffWindow &>(program->window());
         // The suites run the reconnect tick themselves when they want one.
         window->link.TimerErro.stop();
-        QCOMPARE(window->link.serverFound, QStringLiteral("S"));
+        QCOMPARE(window->link.serverFound, ServerFound::Yes);
     }
 
     void stop()
     {
-        installFailureHandler({});
-        window.reset();
-        dm.reset();
+        program.reset();
         console.reset();
         db.reset();
     }

@@ -159,11 +159,16 @@ private Q_SLOTS:
     // and the pairing-list window built after it and never shown.
     void programAndWindows()
     {
-        const ProgramProfile program = telaListaProgram();
-        QCOMPARE(program.title, "ZEV - Tela Lista");
-        QVERIFY(!program.singleInstance);
-        TDM dm(program.data, Settings::fromEnvironment());
-        const std::unique_ptr<MainWindow> window = program.createMainWindow(dm, Settings::fromEnvironment());
+        const ProgramProfile profile = telaListaProgram();
+        QCOMPARE(profile.title, "ZEV - Tela Lista");
+        QVERIFY(!profile.singleInstance);
+        ThreadedConsole console; // answers no discovery
+        QVERIFY(console.start());
+        QTemporaryDir photos;
+        StartOptions shown = kScreenInTest;
+        shown.show = true;
+        const auto program = startProgram(profile, loopbackSettings(console, {}, photos.path(), {.discoveryWaitMs = 30}), shown);
+        MainWindow *window = &program->window();
         window->link.TimerErro.stop();
         QCOMPARE(window->windowTitle(), "ZEV - Tela Lista");
         QCOMPARE(window->size(), QSize(1784, 900));
@@ -171,8 +176,6 @@ private Q_SLOTS:
         QVERIFY(!window->tmrHora.isActive());
         QVERIFY(!window->findChild<Label *>("lblHora"));
 
-        program.afterMainWindow(*window);
-        window->show();
         auto *round02 = window->findChild<QWidget *>("frmRound02");
         QVERIFY(round02);
         QVERIFY(round02->isWindow());

@@ -47,11 +47,11 @@ QByteArray hugeBitmapHeader()
 class OtherProgram
 {
 public:
-    OtherProgram(const QString &fileName, const QByteArray &first, const QByteArray &second)
+    OtherProgram(const QString &folder, const QString &fileName, const QByteArray &first, const QByteArray &second)
         : m_thread(QThread::create([=, this] {
               for (int i = 0; !m_done && i < 100'000; ++i) {
                   try {
-                      writePictureFile(photoFolder(), fileName, i % 2 ? second : first);
+                      writePictureFile(folder, fileName, i % 2 ? second : first);
                       ++m_rewrites;
                   } catch (const Failure &) {
                   }
@@ -112,9 +112,9 @@ class TestFaultsContent : public QObject
             QVERIFY2(fresh.size() == 1 && fresh.constFirst().startsWith(failure), qPrintable(fresh.join(" / ")));
     }
 
-    static void checkNothingOutsideTheFolder()
+    void checkNothingOutsideTheFolder() const
     {
-        QVERIFY(!QFile::exists(photoFolder() + "/../" + kFiles + "escape.png"));
+        QVERIFY(!QFile::exists(air.program->photoFolder() + "/../" + kFiles + "escape.png"));
         QVERIFY(!QFile::exists(QDir::tempPath() + "/" + kFiles + "abs.png"));
     }
 
@@ -126,11 +126,7 @@ private Q_SLOTS:
         TestDatabase admin;
         QVERIFY2(admin.exec("set global max_allowed_packet = 256 * 1024 * 1024"), qPrintable(admin.errorString()));
     }
-    void cleanup()
-    {
-        air.stop();
-        QFile::remove(photoFolder() + "/" + kFiles + "big.bmp");
-    }
+    void cleanup() { air.stop(); }
 
     void pictures_data()
     {
@@ -230,7 +226,7 @@ private Q_SLOTS:
         QTRY_COMPARE(air.console->clientCount(), 1);
         const int logLines = air.program->log().size();
 
-        OtherProgram other(fileName, theirs, ours);
+        OtherProgram other(air.program->photoFolder(), fileName, theirs, ours);
         for (int run = 0; run < 6; ++run) {
             QVERIFY(air.play(QString("send Nova:@cod_pilotoA:%1@pilA:ODD ROW@\nwait 20\nsend Alinhar:@").arg(kOdd)));
             checkFailure("", logLines);

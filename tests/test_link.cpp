@@ -26,23 +26,17 @@ struct RecordingViews : Diagnostics
     void showPieces(const QStringList &p) override { pieces = p; }
 };
 
-struct RecordingClient : LinkClient
+struct RecordingClient : RecordHandler
 {
     QStringList dispatched;
     int preludes = 0;
     std::function<void(const QString &)> onDispatch;
-    bool failToStopPages = false; // once
     void recordPrelude() override { ++preludes; }
     void dispatch(const QString &key, const QString &value) override
     {
         dispatched.append(key + '=' + value);
         if (onDispatch)
             onDispatch(key);
-    }
-    void stopPageTimer() override
-    {
-        if (std::exchange(failToStopPages, false))
-            throw Failure("qryCateg: Cannot perform this operation on a closed dataset");
     }
 };
 
@@ -57,7 +51,7 @@ struct LogOnlyViews : Diagnostics
 };
 
 // Records "n:n" of a flood: every one must come once and in order.
-struct SequenceClient : LinkClient
+struct SequenceClient : RecordHandler
 {
     const FeedLink *link = nullptr;
     qint64 next = 0;
@@ -106,10 +100,12 @@ class TestLink : public QObject
     std::unique_ptr<FeedLink> link;
     Settings settings;
 
-    void makeLink(const LinkProfile &profile, Settings s, LinkClient &c, Diagnostics &v)
+    // The link wired to a data module as a program's start-up wires it.
+    void makeLink(const LinkProfile &profile, Settings s, RecordHandler &c, Diagnostics &v)
     {
         dm = std::make_unique<TDM>(DataModuleProfile{}, s);
-        link = std::make_unique<FeedLink>(profile, s, *dm, v, c);
+        link = std::make_unique<FeedLink>(profile, s, v, c);
+        link->wire(&FeedLink::discovered, link.get(), [this](const QString &host) { dm->pointAt(host); });
         installFailureHandler([&v](const QString &message) { v.appendLog(message); });
     }
 
@@ -124,6 +120,15 @@ class TestLink : public QObject
         link->TimerErroTimer();
         QTRY_COMPARE(console->clientCount(), 1);
         QTRY_VERIFY(!console->received(console->connectionCount() - 1).isEmpty());
+    }
+
+    // The next tick's first handler fails, as a screen's page timer on a closed query would.
+    void failAtTickStart()
+    {
+        link->wire(&FeedLink::reconnectTickStarted, link.get(), [once = std::make_shared<bool>(true)] {
+            if (std::exchange(*once, false))
+                throw Failure("qryCateg: Cannot perform this operation on a closed dataset");
+        });
     }
 
 private Q_SLOTS:
@@ -156,18 +161,18 @@ private Q_SLOTS:
     void discovery_data()
     {
         QTest::addColumn<QList<QByteArray>>("answers");
-        QTest::addColumn<QString>("found");
+        QTest::addColumn<ServerFound>("found");
         QTest::addColumn<QString>("host");
-        QTest::addRow("no answer") << QList<QByteArray>{} << "N" << "";
-        QTest::addRow("one answer") << QList<QByteArray>{"127.0.0.1"} << "S" << "127.0.0.1";
-        QTest::addRow("last answer wins") << QList<QByteArray>{"old-console", "127.0.0.1"} << "S" << "127.0.0.1";
-        QTest::addRow("empty datagram") << QList<QByteArray>{""} << "N" << "";
-        QTest::addRow("empty datagram ends the wait") << QList<QByteArray>{"127.0.0.1", ""} << "S" << "127.0.0.1";
+        QTest::addRow("no answer") << QList<QByteArray>{} << ServerFound::No << "";
+        QTest::addRow("one answer") << QList<QByteArray>{"127.0.0.1"} << ServerFound::Yes << "127.0.0.1";
+        QTest::addRow("last answer wins") << QList<QByteArray>{"old-console", "127.0.0.1"} << ServerFound::Yes << "127.0.0.1";
+        QTest::addRow("empty datagram") << QList<QByteArray>{""} << ServerFound::No << "";
+        QTest::addRow("empty datagram ends the wait") << QList<QByteArray>{"127.0.0.1", ""} << ServerFound::Yes << "127.0.0.1";
     }
     void discovery()
     {
         QFETCH(QList<QByteArray>, answers);
-        QFETCH(QString, found);
+        QFETCH(ServerFound, found);
         makeLink();
         console->setAnswers(answers);
         link->TimerErro.stop();
@@ -178,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(link->serverFound, found);
         QTEST(link->serverHost, "host");
         QVERIFY(views->log.first().endsWith(": Ping"));
-        if (found == "N") {
+        if (found == ServerFound::No) {
             QCOMPARE(views->log.last(), "SEM SERVIDOR");
             QVERIFY(link->TimerErro.isActive());
             QCOMPARE(link->feedHost(), "127.0.0.1");
@@ -233,7 +238,7 @@ private Q_SLOTS:
         link->Ping();
         const qint64 took = clock.elapsed();
         QVERIFY2(took >= bound && took < bound + settings.discoveryWaitMs, qPrintable(QString::number(took)));
-        QCOMPARE(link->serverFound, "S");
+        QCOMPARE(link->serverFound, ServerFound::Yes);
         QCOMPARE(link->serverHost, "127.0.0.1");
         QVERIFY(dm->qryCateg.isOpen());
     }
@@ -324,7 +329,7 @@ private Q_SLOTS:
         const auto run = [&] {
             switch (handler) {
             case Handler::RecordLoop: link->handleBlock("a:1@bad:x@b:2@"); break;
-            case Handler::ReconnectTick: client->failToStopPages = true; link->TimerErroTimer(); break;
+            case Handler::ReconnectTick: failAtTickStart(); link->TimerErroTimer(); break;
             case Handler::ErrorNotification: link->S_ClienteError(QAbstractSocket::ConnectionRefusedError); break;
             case Handler::ClosingNotification: link->S_ClienteDisconnect(); break; // nothing to say goodbye on
             }
@@ -342,6 +347,84 @@ private Q_SLOTS:
         QVERIFY(link->TimerErro.isActive());
         connectFeed();
         QCOMPARE(console->received(0), QByteArray("TVTempos:Conectado"));
+    }
+
+    // What a tick reports, in its order: the start before anything is
+    // logged, discovery's outcome after the database has been re-pointed (the
+    // handler wired first), and the end after the connection attempt.
+    void reportsOfATick_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("answers");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addRow("console answers") << QList<QByteArray>{"127.0.0.1"}
+                                         << QStringList{"tick started, Memo1 empty", "discovered 127.0.0.1, categories open",
+                                                        "tick ended, connecting"};
+        QTest::addRow("no answer") << QList<QByteArray>{}
+                                   << QStringList{"tick started, Memo1 empty", "no console, mLog: SEM SERVIDOR",
+                                                  "tick ended, connecting"};
+    }
+    void reportsOfATick()
+    {
+        QFETCH(QList<QByteArray>, answers);
+        makeLink();
+        link->TimerErro.stop();
+        console->setAnswers(answers);
+        QStringList heard;
+        link->wire(&FeedLink::reconnectTickStarted, link.get(), [&] {
+            heard << "tick started, Memo1 " + (views->feed.isEmpty() ? QString("empty") : views->feed.join('|'));
+        });
+        link->wire(&FeedLink::discovered, link.get(), [&](const QString &host) {
+            heard << "discovered " + host + ", categories " + (dm->qryCateg.isOpen() ? "open" : "closed");
+        });
+        link->wire(&FeedLink::discoveryFailed, link.get(), [&] { heard << "no console, mLog: " + views->log.last(); });
+        link->wire(&FeedLink::reconnectTickEnded, link.get(), [&] {
+            heard << QString("tick ended, ") + (link->S_Cliente.state() == QAbstractSocket::UnconnectedState ? "idle" : "connecting");
+        });
+        link->TimerErroTimer();
+        QTEST(heard, "heard");
+    }
+
+    // A handler that fails ends the link's step where the report was made:
+    // the later handlers of the report and the rest of the step are skipped.
+    // Out of a discovery the failure reaches the caller (the creation handler
+    // stops there); a tick logs it, skips its connection attempt and is armed
+    // again.
+    void failingHandlerEndsItsStep_data()
+    {
+        QTest::addColumn<bool>("inATick");
+        QTest::addRow("discovery") << false;
+        QTest::addRow("reconnect tick") << true;
+    }
+    void failingHandlerEndsItsStep()
+    {
+        QFETCH(bool, inATick);
+        makeLink();
+        link->TimerErro.stop();
+        console->setAnswers({"127.0.0.1"});
+        QStringList ran;
+        link->wire(&FeedLink::discovered, link.get(), [&](const QString &) {
+            ran << "failing";
+            throw Failure("Zconet: Access denied");
+        });
+        link->wire(&FeedLink::discovered, link.get(), [&](const QString &) { ran << "after it"; });
+        link->wire(&FeedLink::reconnectTickEnded, link.get(), [&] { ran << "tick ended"; });
+        if (inATick) {
+            QVERIFY(!escapes([&] { link->TimerErroTimer(); }));
+            QCOMPARE(views->log.count("Zconet: Access denied"), 1);
+            QCOMPARE(link->S_Cliente.state(), QAbstractSocket::UnconnectedState);
+            QVERIFY(link->TimerErro.isActive());
+        } else {
+            QString failed;
+            try {
+                link->Ping();
+            } catch (const Failure &failure) {
+                failed = failure.message();
+            }
+            QCOMPARE(failed, "Zconet: Access denied");
+            QVERIFY(!views->log.contains("Zconet: Access denied")); // the caller's to log
+        }
+        QCOMPARE(ran, QStringList{"failing"});
+        QVERIFY(dm->qryCateg.isOpen()); // the database was pointed at the console first
     }
 
     // A console that sends faster than the record loop handles: the feed is

@@ -20,7 +20,8 @@ QByteArray encoded(QSize size, const char *format)
     return onscreen::encoded(image, format);
 }
 
-// File names of this run only, so that suites side by side do not meet in the photo folder.
+// File names of this run only: a stray name that leads out of a rig's photo
+// folder lands in the temporary folder, which suites side by side share.
 QString uniqueName(const QString &name)
 {
     return QStringLiteral("ovl%1_").arg(QCoreApplication::applicationPid()) + name;
@@ -35,8 +36,6 @@ class TestOverlayLanes : public QObject
 {
     Q_OBJECT
 
-    QStringList m_written;
-
     std::unique_ptr<OverlayRig> rigWithDrivers(const QString &fileA, const QString &fileB,
                                                const OverlayVariant &program = temposTvVariant())
     {
@@ -44,18 +43,18 @@ class TestOverlayLanes : public QObject
             "insert into VEICULO (CODIGO, PILOTO, NOME_ARQ_FOTO) values (1, 'ANA', '%1'), (2, 'BIA', '%2')").arg(fileA, fileB));
         rig->db->insertBlob("VEICULO", "CODIGO", 1, "FOTO_PILOTO", encoded(kPhotoA, "PNG"));
         rig->db->insertBlob("VEICULO", "CODIGO", 2, "FOTO_PILOTO", encoded(kPhotoB, "BMP"));
-        m_written << fileA << fileB;
         return rig;
     }
 
     static QSize photoOn(const OverlayRig &rig, const char *picture) { return rig.ctl<Picture>(picture)->picture().size(); }
 
 private Q_SLOTS:
+    // The rigs' photo folders go with them; only what a stray name wrote beside them is left.
     void cleanup()
     {
-        for (const QString &name : std::as_const(m_written))
-            QFile::remove(QDir(photoFolder()).filePath(name));
-        m_written.clear();
+        QDir beside = QDir::temp();
+        for (const QString &name : beside.entryList({uniqueName("*")}, QDir::Files))
+            beside.remove(name);
     }
 
     void lines_data()
@@ -149,7 +148,6 @@ private Q_SLOTS:
                                  .arg(QString(fileName).replace("\\", "\\\\"))));
         if (!blob.isNull())
             QVERIFY(rig.db->insertBlob("VEICULO", "CODIGO", 5, "FOTO_PILOTO", blob));
-        m_written << fileName;
         const int logLines = rig.window->views.mLog->lines().size();
 
         rig.feed((code.isEmpty() ? QString() : "cod_pilotoA:" + code + "@") + "pilA:ANA@APS-HIGH:@Alinhar:");
@@ -165,7 +163,7 @@ private Q_SLOTS:
             QVERIFY2(rig.lastLog().startsWith(failure), qPrintable(rig.lastLog()));
         }
         // Nothing is ever written outside the photo folder.
-        const QDir folder(photoFolder());
+        const QDir folder(rig.photoFolder());
         QVERIFY(!QFile::exists(folder.filePath("../" + uniqueName("escape.png"))));
         QVERIFY(!QFile::exists(QDir::tempPath() + "/" + uniqueName("abs.png")));
         if (shown || failure.startsWith("Unknown"))
@@ -193,8 +191,8 @@ private Q_SLOTS:
         rig->feed("cod_pilotoA:1@cod_pilotoB:2@pilA:ANA@Alinhar:");
         QCOMPARE(rig->text("lblPilotoA"), "ANA"); // the clearing went through
         QCOMPARE(rig->window->views.mLog->lines().filter("Cannot"), QStringList());
-        QCOMPARE(QFile(QDir(photoFolder()).filePath(fileA)).size(), encoded(kPhotoA, "PNG").size());
-        QCOMPARE(QFile(QDir(photoFolder()).filePath(fileB)).size(), encoded(kPhotoB, "BMP").size());
+        QCOMPARE(QFile(QDir(rig->photoFolder()).filePath(fileA)).size(), encoded(kPhotoA, "PNG").size());
+        QCOMPARE(QFile(QDir(rig->photoFolder()).filePath(fileB)).size(), encoded(kPhotoB, "BMP").size());
         QCOMPARE(!rig->ctl<Picture>("fotoPilotoA")->isEmpty(), shownAtClearing);
         QCOMPARE(!rig->ctl<Picture>("fotoPilotoB")->isEmpty(), shownAtClearing);
 
@@ -251,13 +249,11 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         const QString outside = uniqueName("outside.png");
         // The same picture in the folder and outside it, where only a stray name could reach it.
-        const QStringList copies{outside, "../" + outside, QDir::tempPath() + "/" + outside};
-        for (const QString &copy : copies) {
-            QFile file(QDir(photoFolder()).filePath(copy));
+        auto rig = rigWithDrivers(uniqueName("ana.png"), uniqueName("bia.bmp"));
+        for (const QString &copy : {outside, "../" + outside, QDir::tempPath() + "/" + outside}) {
+            QFile file(QDir(rig->photoFolder()).filePath(copy));
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(encoded(kPhotoB, "PNG")) > 0);
         }
-        m_written << copies;
-        auto rig = rigWithDrivers(uniqueName("ana.png"), uniqueName("bia.bmp"));
         QVERIFY(rig->db->exec(QStringLiteral("insert into VEICULO (CODIGO, PILOTO, NOME_ARQ_FOTO) values (6, 'SEIS', '%1')")
                                   .arg(QString(storedName).replace("\\", "\\\\"))));
         QVERIFY(rig->db->insertBlob("VEICULO", "CODIGO", 6, "FOTO_PILOTO", encoded(kPhotoB, "PNG")));

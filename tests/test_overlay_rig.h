@@ -1,16 +1,46 @@
 #pragma once
-// A run overlay window wired as on air: its own data module, discovery on
-// loopback answered by the console double, and, when the test server is up,
-// a private database of its own.
+// A run overlay program started as on air, minus the desktop's part (guard,
+// status socket, showing): discovery on loopback answered by the console
+// double, a photo folder and, when the test server is up, a private database
+// of its own.
 #include "failure.h"
 #include "failurehub.h"
-#include "overlaywindow.h"
+#include "overlayprogram.h"
+#include "screenstart.h"
 #include "testdb.h"
-#include "threadedconsole.h"
-#include "typeface.h"
 
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+// The three programs by name, for tables of cases.
+inline const QList<std::pair<QString, const zev::OverlayVariant *>> &overlayPrograms()
+{
+    static const QList<std::pair<QString, const zev::OverlayVariant *>> programs{
+        {"tempos-tv", &zev::temposTvVariant()},
+        {"tempos-tv-v3", &zev::temposTvV3Variant()},
+        {"class-tv", &zev::classTvVariant()},
+    };
+    return programs;
+}
+
+inline const zev::OverlayVariant &overlayProgram(const QString &name)
+{
+    for (const auto &[programName, variant] : overlayPrograms())
+        if (programName == name)
+            return *variant;
+    qFatal("no run overlay program %s", qPrintable(name));
+}
+
+// A variant's program, as its entry point starts it.
+inline zev::ProgramProfile overlayProfile(const zev::OverlayVariant &variant)
+{
+    for (const auto &[name, candidate] : overlayPrograms())
+        if (candidate == &variant)
+            return zev::overlayProgram(name, variant);
+    qFatal("not a run overlay program: %s", qPrintable(variant.window.title));
+}
 
 class OverlayRig
 {
@@ -24,35 +54,26 @@ public:
     OverlayRig(const zev::OverlayVariant &variant, bool withDatabase, const QStringList &seed = {},
                bool runCreationHandler = true)
     {
-        zev::ensureTypeface();
         if (withDatabase) {
             db = std::make_unique<TestDatabase>();
             for (const QString &statement : seed)
                 if (!db->exec(statement))
                     qWarning("seed failed: %s", qPrintable(db->errorString()));
-            qputenv("ZEV_DB_NAME", db->name().toUtf8());
         }
         console = std::make_unique<ThreadedConsole>();
         console->start();
         console->setAnswers(withDatabase ? QList<QByteArray>{"127.0.0.1"} : QList<QByteArray>{});
-        qputenv("ZEV_DISCOVERY_ADDRESS", "127.0.0.1");
-        qputenv("ZEV_DISCOVERY_PORT", QByteArray::number(console->discoveryPort()));
-        qputenv("ZEV_FEED_PORT", QByteArray::number(console->feedPort()));
-        qputenv("ZEV_DISCOVERY_WAIT_MS", "30");
-        qputenv("ZEV_RECONNECT_MS", "600000"); // the tests drive the link themselves
-        settings = zev::Settings::fromEnvironment();
+        // The tests drive the link themselves.
+        const zev::Settings settings = loopbackSettings(*console, db ? db->name() : QString(), photos.path(),
+                                                        {.discoveryWaitMs = 30, .reconnectMs = 600000});
         // Without a server the connection cannot open at creation: it waits for a discovery.
-        zev::DataModuleProfile data = variant.data;
-        data.openAtCreation &= withDatabase;
-        dm = std::make_unique<zev::TDM>(data, settings);
-        window = std::make_unique<zev::OverlayWindow>(variant, *dm, settings);
-        if (runCreationHandler)
-            window->FormCreate();
-    }
-    ~OverlayRig()
-    {
-        window.reset();
-        zev::installFailureHandler({});
+        zev::ProgramProfile profile = overlayProfile(variant);
+        profile.data.openAtCreation &= withDatabase;
+        zev::StartOptions options = kScreenInTest;
+        options.creationHandler = runCreationHandler;
+        program = startProgram(profile, settings, options);
+        window = &static_cast<zev::OverlayWindow &>(program->window());
+        dm = &program->dm();
     }
 
     // One block through the real record loop; a failure ends the block and
@@ -67,6 +88,7 @@ public:
     }
 
     QString lastLog() const { return window->views.mLog->lines().constLast(); }
+    QString photoFolder() const { return photos.path(); }
 
     template <typename T = QWidget>
     T *ctl(const char *name) const { return window->ctl<T>(name); }
@@ -75,22 +97,11 @@ public:
 
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<ThreadedConsole> console;
-    zev::Settings settings;
-    std::unique_ptr<zev::TDM> dm;
-    std::unique_ptr<zev::OverlayWindow> window;
+    QTemporaryDir photos;
+    std::unique_ptr<zev::Program> program;
+    QPointer<zev::OverlayWindow> window;
+    zev::TDM *dm = nullptr;
 };
-
-// The three programs by name, for tables of cases.
-inline const zev::OverlayVariant &overlayProgram(const QString &name)
-{
-    static const QHash<QString, const zev::OverlayVariant *> programs{
-        {"tempos-tv", &zev::temposTvVariant()},
-        {"tempos-tv-v3", &zev::temposTvV3Variant()},
-        {"class-tv", &zev::classTvVariant()},
-    };
-    Q_ASSERT_X(programs.contains(name), "overlayProgram", qPrintable(name));
-    return *programs.value(name);
-}
 
 // The seed of a small open event: organiser, championship 1 and event 1.
 inline QStringList openEventSeed()

@@ -12,22 +12,25 @@ using namespace zev;
 
 namespace {
 
-// A program's main window as its entry point builds it, without a console.
+// A program's main window as its entry point builds it, without a console:
+// no connection, no creation handler.
 struct Screen
 {
     explicit Screen(const QString &program)
     {
-        ensureTypeface();
-        const ProgramProfile profile = program == "tela-lista" ? telaListaProgram() : overlayProgram(::overlayProgram(program));
-        const Settings settings = Settings::fromEnvironment();
-        DataModuleProfile data = profile.data;
-        data.openAtCreation = false;
-        dm = std::make_unique<TDM>(data, settings);
-        window = profile.createMainWindow(*dm, settings);
+        ProgramProfile profile = program == "tela-lista" ? telaListaProgram() : overlayProfile(::overlayProgram(program));
+        profile.data.openAtCreation = false;
+        Settings settings = Settings::fromEnvironment();
+        settings.photoFolder = photos.path();
+        StartOptions options = kScreenInTest;
+        options.creationHandler = false;
+        started = startProgram(profile, settings, options);
+        window = &started->window();
     }
 
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<MainWindow> window;
+    QTemporaryDir photos;
+    std::unique_ptr<Program> started;
+    MainWindow *window = nullptr;
 };
 
 // Where a control draws its text, in window coordinates: a check box's caption

@@ -2,6 +2,7 @@
 // event, the sample race day and rows made to fail; the programs' status
 // sockets with a fake state, a real run overlay and the tool itself.
 #include "eventcheck.h"
+#include "faceoffprogram.h"
 #include "failure.h"
 #include "onscreen.h"
 #include "picturefiles.h"
@@ -148,6 +149,7 @@ QString zevctl()
 } // namespace
 
 Q_DECLARE_METATYPE(Blob)
+Q_DECLARE_METATYPE(zev::ProgramProfile)
 
 class TestZevctl : public QObject
 {
@@ -183,6 +185,8 @@ private Q_SLOTS:
     void statusOfSilentSockets();
     void statusFlood();
     void statusOfARunOverlay();
+    void statusOfEachProgram_data();
+    void statusOfEachProgram();
     void tool_data();
     void tool();
 };
@@ -613,34 +617,52 @@ void TestZevctl::statusFlood()
     QCOMPARE(askPrograms(StatusServer::folder(), 1000).constFirst().state, ProgramAnswer::Answered);
 }
 
-// A real run overlay on loopback: its link, database, panel, timers and
+// A program on loopback started as its entry point starts it, status socket
+// included; the tests drive its link.
+struct StatusRig
+{
+    TestDatabase db;
+    ThreadedConsole console;
+    QTemporaryDir photos;
+    std::unique_ptr<Program> program;
+
+    explicit StatusRig(const ProgramProfile &profile)
+    {
+        for (const QString &statement : openEventSeed())
+            db.exec(statement);
+        console.start();
+        console.setAnswers({"127.0.0.1"});
+        StartOptions options = kScreenInTest;
+        options.statusServer = true;
+        program = startProgram(profile, loopbackSettings(console, db.name(), photos.path(), {30, 600000}), options);
+    }
+
+    static QJsonObject ask()
+    {
+        const QList<ProgramAnswer> answers = askPrograms(StatusServer::folder(), 1000);
+        return answers.size() == 1 ? answers[0].status : QJsonObject();
+    }
+};
+
+// A real run overlay: its link, feed records, database, panel, timers and
 // views, before and after the console drops the feed.
 void TestZevctl::statusOfARunOverlay()
 {
     if (!TestDatabase::available())
         QSKIP("no test database server (ZEV_DB_PORT unset)");
-    OverlayRig rig(true, openEventSeed(), false);
-    QVERIFY(rig.db->isValid());
-    LinkActivity activity;
-    activity.follow(&rig.window->link.S_Cliente);
-    StatusServer server(QStringLiteral("tempos-tv"), [&] {
-        return snapshotOf(*rig.window, activity, {"pnlTempos", "pnlClass"});
-    });
-    QVERIFY(server.listen());
-    rig.window->FormCreate();
-    rig.window->link.TimerErroTimer();
-    QTRY_COMPARE(rig.console->clientCount(), 1);
-    rig.console->send("Nova:@");
-    QTRY_VERIFY(rig.window->views.Memo1->lines().join('\n').contains("Nova:"));
+    StatusRig rig(overlayProgram(QStringLiteral("tempos-tv"), temposTvVariant()));
+    MainWindow &window = rig.program->window();
+    window.link.TimerErroTimer();
+    QTRY_COMPARE(rig.console.clientCount(), 1);
+    rig.console.send("Nova:@");
+    QTRY_VERIFY(window.views.Memo1->lines().join('\n').contains("Nova:"));
 
-    const auto ask = [] {
-        const QList<ProgramAnswer> answers = askPrograms(StatusServer::folder(), 1000);
-        return answers.size() == 1 ? answers[0].status : QJsonObject();
-    };
     QTest::qWait(2 * StatusServer::kSnapshotReuseMs); // no answer shared with an earlier client
-    QJsonObject s = ask();
+    QJsonObject s = StatusRig::ask();
     QCOMPARE(s["console"][QLatin1String("connected")].toBool(), true);
     QCOMPARE(s["console"][QLatin1String("host")].toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(s["feed"][QLatin1String("records")].toInteger(), 2); // "Nova:" and the empty one after its "@"
+    QVERIFY(s["feed"][QLatin1String("lastRecordAgeMs")].toInteger() < 60000);
     QCOMPARE(s["database"][QLatin1String("reachable")].toBool(), true);
     QCOMPARE(s["onAir"].toArray(), QJsonArray{"pnlTempos"});
     const QJsonArray log = s["diagnostics"][QLatin1String("mLog")].toArray();
@@ -649,13 +671,42 @@ void TestZevctl::statusOfARunOverlay()
     QVERIFY(!s["timers"].toArray().contains("TimerErro"));
     QVERIFY(s["timers"].toArray().contains("tmrIntervalo")); // the record restarted the idle countdown
 
-    rig.console->closeAll();
-    QTRY_COMPARE(rig.window->link.S_Cliente.state(), QAbstractSocket::UnconnectedState);
+    rig.console.closeAll();
+    QTRY_COMPARE(window.link.S_Cliente.state(), QAbstractSocket::UnconnectedState);
     QTest::qWait(2 * StatusServer::kSnapshotReuseMs); // no answer shared with an earlier client
-    s = ask();
+    s = StatusRig::ask();
     QCOMPARE(s["console"][QLatin1String("connected")].toBool(), false);
     QCOMPARE(s["console"][QLatin1String("connectedForMs")].toInteger(), 0);
     QVERIFY(s["timers"].toArray().contains("TimerErro"));
+}
+
+// Each program answers on its own socket under its name, and names the
+// panels of its profile that its creation handler left on air.
+void TestZevctl::statusOfEachProgram_data()
+{
+    QTest::addColumn<ProgramProfile>("profile");
+    QTest::addColumn<QJsonArray>("onAir");
+    QTest::addRow("tempos-tv") << overlayProgram("tempos-tv", temposTvVariant()) << QJsonArray{"pnlTempos"};
+    QTest::addRow("tempos-tv-v3") << overlayProgram("tempos-tv-v3", temposTvV3Variant()) << QJsonArray{"pnlTempos"};
+    QTest::addRow("class-tv") << overlayProgram("class-tv", classTvVariant()) << QJsonArray{"pnlClass"};
+    QTest::addRow("tela-lista") << telaListaProgram() << QJsonArray{};
+}
+
+void TestZevctl::statusOfEachProgram()
+{
+    if (!TestDatabase::available())
+        QSKIP("no test database server (ZEV_DB_PORT unset)");
+    QFETCH(ProgramProfile, profile);
+    StatusRig rig(profile);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QVERIFY(rig.program->statusServer()->socketPath().startsWith(StatusServer::folder() + '/' + name + '-'));
+    const QJsonObject s = StatusRig::ask();
+    QCOMPARE(s["program"].toString(), name);
+    QCOMPARE(s["pid"].toInteger(), QCoreApplication::applicationPid());
+    QCOMPARE(s["console"][QLatin1String("host")].toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(s["database"][QLatin1String("reachable")].toBool(), true);
+    QTEST(s["onAir"].toArray(), "onAir");
+    QVERIFY(s["diagnostics"][QLatin1String("mLog")].toArray().last().toString().endsWith(": Ping"));
 }
 
 void TestZevctl::tool_data()

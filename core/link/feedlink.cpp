@@ -1,5 +1,4 @@
 #include "feedlink.h"
-#include "datamodule.h"
 #include "failure.h"
 #include "guarded.h"
 #include "text.h"
@@ -36,9 +35,9 @@ int socketErrorNumber(QAbstractSocket::SocketError error)
 
 } // namespace
 
-FeedLink::FeedLink(const LinkProfile &profile, const Settings &settings, TDM &dm, Diagnostics &views,
-                   LinkClient &client, QObject *parent)
-    : QObject(parent), m_profile(profile), m_settings(settings), m_dm(dm), m_views(views), m_client(client)
+FeedLink::FeedLink(const LinkProfile &profile, const Settings &settings, Diagnostics &views, RecordHandler &records,
+                   QObject *parent)
+    : QObject(parent), m_profile(profile), m_settings(settings), m_views(views), m_records(records)
 {
     TimerErro.setObjectName(QStringLiteral("TimerErro"));
     S_Cliente.setObjectName(QStringLiteral("S_Cliente"));
@@ -90,6 +89,16 @@ void FeedLink::handle(Step &&step)
     settle();
 }
 
+// Every report is made here, so that a wired handler's failure comes out at
+// the step that made the report.
+template <typename Emit>
+void FeedLink::report(Emit &&emitReport)
+{
+    std::forward<Emit>(emitReport)();
+    if (std::exception_ptr failed = std::exchange(m_failed, nullptr))
+        std::rethrow_exception(failed);
+}
+
 // The one place that arms the reconnect tick: whenever the link waits to
 // retry. A tick that is already armed keeps its countdown.
 void FeedLink::settle()
@@ -102,10 +111,10 @@ void FeedLink::Ping()
 {
     if (discover()) {
         m_feedHost = serverHost;
-        m_dm.pointAt(serverHost);
-        m_client.afterDiscovery();
+        report([this] { Q_EMIT discovered(serverHost); });
     } else {
         m_views.appendLog(QStringLiteral("SEM SERVIDOR"));
+        report([this] { Q_EMIT discoveryFailed(); });
         settle(); // the next tick tries the feed host it had while discovering again
     }
 }
@@ -113,7 +122,7 @@ void FeedLink::Ping()
 bool FeedLink::discover()
 {
     QScopedValueRollback discovering(m_discovering, true);
-    serverFound = QStringLiteral("N");
+    serverFound = ServerFound::No;
     m_views.appendLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(": Ping"));
 
     if (UDPClient.state() != QAbstractSocket::BoundState)
@@ -133,22 +142,22 @@ bool FeedLink::discover()
         if (answer.data().isEmpty())
             break;
         serverHost = decodeWindows1252(answer.data());
-        serverFound = QStringLiteral("S");
+        serverFound = ServerFound::Yes;
         wait.setRemainingTime(m_settings.discoveryWaitMs, Qt::PreciseTimer);
     }
-    return serverFound == QLatin1String("S");
+    return serverFound == ServerFound::Yes;
 }
 
 void FeedLink::TimerErroTimer()
 {
     handle([this] {
         TimerErro.stop();
-        m_client.stopPageTimer();
+        report([this] { Q_EMIT reconnectTickStarted(); });
         m_views.appendFeed(QStringLiteral("TimerErro"));
         Ping(); // a failure skips the attempt; the tick is armed again all the same
         if (S_Cliente.state() == QAbstractSocket::UnconnectedState)
             S_Cliente.connectToHost(m_feedHost, m_settings.feedPort);
-        m_client.afterReconnectTick();
+        report([this] { Q_EMIT reconnectTickEnded(); });
     });
 }
 
@@ -282,8 +291,9 @@ void FeedLink::handleBlock(const QString &block)
 
 void FeedLink::runRecord(const QString &block, const QString &record, QString &key, QString &value)
 {
+    report([this] { Q_EMIT recordArrived(); });
     QCoreApplication::processEvents();
-    m_client.recordPrelude();
+    m_records.recordPrelude();
     const QStringList pieces = splitBy(record, QLatin1Char(':'));
     m_views.showPieces(pieces);
     const bool keyValue = pieces.size() >= 2;
@@ -294,7 +304,7 @@ void FeedLink::runRecord(const QString &block, const QString &record, QString &k
     if (!keyValue && m_profile.loop == RecordLoop::KeyValueOnly)
         return;
     m_views.appendFeed(block);
-    m_client.dispatch(key, value);
+    m_records.dispatch(key, value);
 }
 
 } // namespace zev

@@ -9,9 +9,10 @@
 #include <QTimer>
 #include <QUdpSocket>
 
-namespace zev {
+#include <exception>
+#include <utility>
 
-class TDM;
+namespace zev {
 
 // How a program's record loop reads a block.
 enum class RecordLoop {
@@ -27,17 +28,19 @@ struct LinkProfile
     RecordLoop loop = RecordLoop::KeyValueOnly;
 };
 
-// The program's side of the record loop and of the reconnect tick.
-class LinkClient
+// The program's side of the record loop: the prelude before each record is
+// split, the dispatch of each key-value record. An interface rather than
+// signals, since the loop's views are written between the two.
+class RecordHandler
 {
 public:
-    virtual ~LinkClient() = default;
+    virtual ~RecordHandler() = default;
     virtual void recordPrelude() {}
     virtual void dispatch(const QString &key, const QString &value) = 0;
-    virtual void afterDiscovery() {}
-    virtual void stopPageTimer() {}
-    virtual void afterReconnectTick() {}
 };
+
+// Whether the last discovery got an answer (the console's "S" and "N").
+enum class ServerFound { No, Yes };
 
 // Where the link to the console stands. It follows the feed socket's own
 // state, so that no path (an aborted attempt included) can leave the two out
@@ -53,6 +56,10 @@ enum class LinkState {
 // reconnect tick, and the cutting of blocks into records. Its handlers are
 // the boundary with Qt's event loop: a failure in one of them is handed to
 // the program's failure handler there and ends that handler only.
+//
+// What discovery and the tick mean to the rest of the program (re-pointing
+// the database, the screen's timers) is not the link's business: it reports
+// them, and the program's start-up wires the reports with wire().
 class FeedLink : public QObject
 {
     Q_OBJECT
@@ -66,8 +73,8 @@ public:
     // A host look-up or connect is given up after this many reconnect ticks.
     static constexpr int kConnectTicks = 3;
 
-    FeedLink(const LinkProfile &profile, const Settings &settings, TDM &dm, Diagnostics &views,
-             LinkClient &client, QObject *parent = nullptr);
+    FeedLink(const LinkProfile &profile, const Settings &settings, Diagnostics &views, RecordHandler &records,
+             QObject *parent = nullptr);
     ~FeedLink() override;
 
     // Discovery; a failure in it reaches the caller (the creation handler).
@@ -81,7 +88,7 @@ public:
     LinkState state() const;
     qsizetype queuedText() const { return m_queued; }
 
-    QString serverFound = QStringLiteral("N");
+    ServerFound serverFound = ServerFound::No;
     QString serverHost;
     QString feedHost() const { return m_feedHost; }
 
@@ -92,7 +99,35 @@ public:
     // Handles one block as it came from the console; used by the read path and by tests.
     void handleBlock(const QString &block);
 
+    // Runs a handler for one of the reports below as a step of the link, in
+    // the order of wiring. A failure in it skips the later handlers of that
+    // report and comes out of the link's step that made it, as if the link
+    // had failed there itself (a discovery that cannot reach the database
+    // ends the creation handler, and a tick skips its connection attempt),
+    // without passing through Qt's frames.
+    template <typename Signal, typename Handler>
+    QMetaObject::Connection wire(Signal report, const QObject *context, Handler handler)
+    {
+        return connect(this, report, context, [this, handler = std::move(handler)](const auto &...arguments) {
+            if (m_failed)
+                return;
+            try {
+                handler(arguments...);
+            } catch (...) {
+                m_failed = std::current_exception();
+            }
+        }, Qt::DirectConnection);
+    }
+
+Q_SIGNALS:
+    void discovered(const QString &host); // an answer named the console; the feed goes there next
+    void discoveryFailed();               // no answer: "SEM SERVIDOR"
+    void reconnectTickStarted();          // the tick has disarmed itself; discovery comes next
+    void reconnectTickEnded();            // after discovery and the connection attempt
+    void recordArrived();                 // a record of a block, before its prelude
+
 private:
+    template <typename Emit> void report(Emit &&emitReport);
     template <typename Step> void handle(Step &&step);
     void settle();
     bool discover();
@@ -106,9 +141,9 @@ private:
 
     const LinkProfile m_profile;
     const Settings m_settings;
-    TDM &m_dm;
     Diagnostics &m_views;
-    LinkClient &m_client;
+    RecordHandler &m_records;
+    std::exception_ptr m_failed; // of a wired handler, while its report is made
     QString m_feedHost = QStringLiteral("127.0.0.1");
     bool m_discovering = false;
     BlockAssembler m_assembler;

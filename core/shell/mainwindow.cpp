@@ -61,7 +61,7 @@ MainWindow::MainWindow(const WindowProfile &profile, TDM &dm_, const Settings &s
     : QWidget(parent),
       dm(dm_),
       views(buildClientArea(profile)),
-      link(profile.link, settings, dm_, views, *this),
+      link(profile.link, settings, views, *this),
       qryDadosPilotoA(dm_.Zconet, QStringLiteral("qryDadosPilotoA"), vehicleQueryText()),
       qryDadosPilotoB(dm_.Zconet, QStringLiteral("qryDadosPilotoB"), vehicleQueryText()),
       m_photoFolder(settings.photoFolder)

@@ -27,7 +27,7 @@ struct WindowProfile
 // What the main windows of the four programs share: the key-colour client
 // area built from a layout table, the diagnostic views, the link to the
 // console, the two lane vehicle queries, the clock and the failure handler.
-class MainWindow : public QWidget, public LinkClient
+class MainWindow : public QWidget, public RecordHandler
 {
     Q_OBJECT
 public:
@@ -37,6 +37,11 @@ public:
     // The creation handler. Each program brings its own; a failure in it is
     // logged and the rest of it is skipped.
     virtual void FormCreate();
+
+    // The screen's side of the link's reports, wired by the program's start-up.
+    virtual void afterDiscovery() {}
+    virtual void stopPageTimer() {}
+    virtual void afterReconnectTick() {}
 
     void ManipulaExcecoes(const QString &message);
     void tmrHoraTimer();

@@ -58,6 +58,86 @@ static void paintOnceExposed(QWidget *window)
     }
 }
 
+Program::Program(ProgramProfile profile, Settings settings, StartOptions options)
+    : m_profile(std::move(profile)), m_settings(std::move(settings)), m_options(options)
+{
+}
+
+Program::~Program() = default;
+
+Program::Outcome Program::start()
+{
+    try {
+        m_dm = std::make_unique<TDM>(m_profile.data, m_settings);
+        if (m_profile.singleInstance && m_options.singleInstance) {
+            m_guard = std::make_unique<SingleInstanceGuard>(m_profile.title);
+            if (!m_guard->isFirst()) {
+                refuseSecondCopy(m_profile.title, *m_guard);
+                return Outcome::SecondCopy;
+            }
+        }
+        m_window = m_profile.createMainWindow(*m_dm, m_settings);
+        wireLink();
+        if (m_guard)
+            QObject::connect(m_guard.get(), &SingleInstanceGuard::raiseRequested, m_window.get(),
+                             [w = m_window.get()] { bringToFront(w); });
+        if (m_options.statusServer)
+            openStatus();
+        if (m_options.creationHandler)
+            runCreationHandler();
+        if (m_profile.afterMainWindow)
+            m_profile.afterMainWindow(*m_window);
+    } catch (const std::exception &failure) {
+        // Before the main window's handler is in place a failure ends the program.
+        m_failure = QString::fromUtf8(failure.what());
+        return Outcome::Failed;
+    }
+    if (m_options.show) {
+        showPlaced(m_window.get(), m_settings.windowPosition);
+        paintOnceExposed(m_window.get());
+    }
+    return Outcome::Started;
+}
+
+// What discovery and the reconnect tick mean to this program: discovery
+// re-points the database before the screen hears of it, so a database that
+// cannot be reached ends the discovery there.
+void Program::wireLink()
+{
+    FeedLink &link = m_window->link;
+    MainWindow *screen = m_window.get();
+    TDM *dm = m_dm.get();
+    link.wire(&FeedLink::discovered, screen, [dm](const QString &host) { dm->pointAt(host); });
+    link.wire(&FeedLink::discovered, screen, [screen](const QString &) { screen->afterDiscovery(); });
+    link.wire(&FeedLink::reconnectTickStarted, screen, [screen] { screen->stopPageTimer(); });
+    link.wire(&FeedLink::reconnectTickEnded, screen, [screen] { screen->afterReconnectTick(); });
+    m_activity.follow(&link.S_Cliente);
+    link.wire(&FeedLink::recordArrived, &m_activity, [this] { m_activity.record(); });
+}
+
+// Open before the creation handler, so that the crew sees a program busy
+// with its first discovery rather than none at all. A socket that cannot be
+// had leaves the program on air without it.
+void Program::openStatus()
+{
+    m_status = std::make_unique<StatusServer>(m_profile.name, [this] {
+        return snapshotOf(*m_window, m_activity, m_profile.displayPanels);
+    });
+    if (!m_status->listen())
+        qWarning("%s: no status socket: %s", qPrintable(m_profile.name), qPrintable(m_status->errorString()));
+}
+
+void Program::runCreationHandler()
+{
+    try {
+        m_window->FormCreate();
+    } catch (const Failure &failure) {
+        if (!hasFailureHandler())
+            throw;
+        reportFailure(failure.message());
+    }
+}
+
 int runProgram(int argc, char **argv, const ProgramProfile &profile)
 {
     if (const std::optional<int> answered = answerInfoArguments(argc, argv, profile.title))
@@ -71,43 +151,18 @@ int runProgram(int argc, char **argv, const ProgramProfile &profile)
     QApplication::setApplicationName(profile.title);
     QApplication::setApplicationDisplayName(QString());
     ensureTypeface();
-    const Settings settings = Settings::fromEnvironment();
 
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<SingleInstanceGuard> guard;
-    try {
-        dm = std::make_unique<TDM>(profile.data, settings);
-        if (profile.singleInstance) {
-            guard = std::make_unique<SingleInstanceGuard>(profile.title);
-            if (!guard->isFirst()) {
-                refuseSecondCopy(profile.title, *guard);
-                return 0;
-            }
-        }
-        window = profile.createMainWindow(*dm, settings);
-        if (guard)
-            QObject::connect(guard.get(), &SingleInstanceGuard::raiseRequested, window.get(),
-                             [w = window.get()] { bringToFront(w); });
-        try {
-            window->FormCreate();
-        } catch (const Failure &failure) {
-            if (!hasFailureHandler())
-                throw;
-            reportFailure(failure.message());
-        }
-        if (profile.afterMainWindow)
-            profile.afterMainWindow(*window);
-    } catch (const std::exception &failure) {
-        // Before the main window's handler is in place a failure ends the program.
-        QMessageBox::critical(nullptr, profile.title, QString::fromUtf8(failure.what()));
+    Program program(profile, Settings::fromEnvironment());
+    switch (program.start()) {
+    case Program::Outcome::SecondCopy:
+        return 0;
+    case Program::Outcome::Failed:
+        QMessageBox::critical(nullptr, profile.title, program.failure());
         return 1;
+    case Program::Outcome::Started:
+        break;
     }
-    showPlaced(window.get(), settings.windowPosition);
-    paintOnceExposed(window.get());
-    const int code = QApplication::exec();
-    window.reset();
-    return code;
+    return QApplication::exec();
 }
 
 } // namespace zev

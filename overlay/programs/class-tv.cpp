@@ -2,5 +2,5 @@
 
 int main(int argc, char **argv)
 {
-    return zev::runProgram(argc, argv, zev::overlayProgram(zev::classTvVariant()));
+    return zev::runProgram(argc, argv, zev::overlayProgram(QStringLiteral("class-tv"), zev::classTvVariant()));
 }

@@ -2,5 +2,5 @@
 
 int main(int argc, char **argv)
 {
-    return zev::runProgram(argc, argv, zev::overlayProgram(zev::temposTvV3Variant()));
+    return zev::runProgram(argc, argv, zev::overlayProgram(QStringLiteral("tempos-tv-v3"), zev::temposTvV3Variant()));
 }

@@ -2,5 +2,5 @@
 
 int main(int argc, char **argv)
 {
-    return zev::runProgram(argc, argv, zev::overlayProgram(zev::temposTvVariant()));
+    return zev::runProgram(argc, argv, zev::overlayProgram(QStringLiteral("tempos-tv"), zev::temposTvVariant()));
 }

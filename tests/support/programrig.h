@@ -1,9 +1,9 @@
 #pragma once
-// One of the programs started in this process the way its entry point starts
-// it (data module, main window, creation handler, further windows, window
-// shown), with its settings pointed at the console double on loopback and a
-// private database, and its real timers running: discovery, the reconnect
-// tick and the feed arrive as they do on air, only sooner.
+// One of the programs started in this process by its entry point's start-up
+// (data module, main window, creation handler, further windows, window
+// shown), with its settings pointed at the console double on loopback, a
+// private database and photo folder, and its real timers running: discovery,
+// the reconnect tick and the feed arrive as they do on air, only sooner.
 //
 // Suites that use it link zev_overlay, zev_faceoff, zev_consolesim and zev_sampleevent.
 #include "consoleplayer.h"
@@ -13,64 +13,31 @@
 #include "failurehub.h"
 #include "overlayprogram.h"
 #include "picturefiles.h"
-#include "program.h"
 #include "sampleevent.h"
+#include "screenstart.h"
 #include "testdb.h"
-#include "threadedconsole.h"
-#include "typeface.h"
 #include "widgets.h"
 
-#include <QDir>
+#include <QPointer>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 // tempos-tv as its entry point builds it.
 inline zev::ProgramProfile temposTvProgram()
 {
-    return zev::overlayProgram(zev::temposTvVariant());
-}
-
-struct ProgramTiming
-{
-    int discoveryWaitMs = 50;
-    int reconnectMs = 200;
-};
-
-// The settings a program reads at start, pointed at the console double and a database.
-inline void pointProgramsAt(ThreadedConsole &console, const QString &database, ProgramTiming timing = {})
-{
-    qputenv("ZEV_DISCOVERY_ADDRESS", "127.0.0.1");
-    qputenv("ZEV_DISCOVERY_PORT", QByteArray::number(console.discoveryPort()));
-    qputenv("ZEV_FEED_PORT", QByteArray::number(console.feedPort()));
-    qputenv("ZEV_DISCOVERY_WAIT_MS", QByteArray::number(timing.discoveryWaitMs));
-    qputenv("ZEV_RECONNECT_MS", QByteArray::number(timing.reconnectMs));
-    qputenv("ZEV_DB_NAME", database.toUtf8());
+    return zev::overlayProgram(QStringLiteral("tempos-tv"), zev::temposTvVariant());
 }
 
 class ProgramRig
 {
 public:
-    // Settings come from the environment, as in the program: see pointProgramsAt().
-    explicit ProgramRig(const zev::ProgramProfile &profile)
+    ProgramRig(const zev::ProgramProfile &profile, const zev::Settings &settings)
+        : started(startProgram(profile, settings, {.singleInstance = false, .statusServer = false})),
+          window(&started->window()),
+          dm(&started->dm())
     {
-        zev::ensureTypeface();
-        const zev::Settings settings = zev::Settings::fromEnvironment();
-        dm = std::make_unique<zev::TDM>(profile.data, settings);
-        window = profile.createMainWindow(*dm, settings);
-        try {
-            window->FormCreate();
-        } catch (const zev::Failure &failure) {
-            zev::reportFailure(failure.message());
-        }
-        if (profile.afterMainWindow)
-            profile.afterMainWindow(*window);
-        window->show();
-    }
-    ~ProgramRig()
-    {
-        window.reset();
-        zev::installFailureHandler({});
     }
     ProgramRig(const ProgramRig &) = delete;
     ProgramRig &operator=(const ProgramRig &) = delete;
@@ -88,6 +55,7 @@ public:
         return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(start); });
     }
     QImage grab() const { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QString photoFolder() const { return started->settings().photoFolder; }
 
     // A timer tick as the event loop runs it: a failure ends it and goes to
     // the program's failure handler.
@@ -111,16 +79,16 @@ public:
         return QTest::qWaitFor([&] { return feedLog().constLast().endsWith(marker); }, 10000);
     }
 
-    std::unique_ptr<zev::TDM> dm;
-    std::unique_ptr<zev::MainWindow> window;
+    std::unique_ptr<zev::Program> started; // first: the two below point into it
+    const QPointer<zev::MainWindow> window;
+    zev::TDM *const dm;
 
 private:
     int m_plays = 0;
 };
 
 // The sample event in a private database, its picture files renamed with a
-// prefix of the suite's own: suites run side by side and share the photo
-// folder beside the test programs.
+// prefix of the suite's own, so that its files are told apart in a listing.
 inline bool loadSampleEvent(TestDatabase &db, const QString &filePrefix)
 {
     try {
@@ -133,13 +101,6 @@ inline bool loadSampleEvent(TestDatabase &db, const QString &filePrefix)
     return db.exec(prefixed.arg("VEICULO", "NOME_ARQ_FOTO", filePrefix))
         && db.exec(prefixed.arg("VEICULO", "NOME_ARQ_FOTO_carro", filePrefix))
         && db.exec(prefixed.arg("evento", "ARQ_LOGO_EVENTO", filePrefix));
-}
-
-inline void removePictureFiles(const QString &filePrefix)
-{
-    QDir folder(zev::photoFolder());
-    for (const QString &name : folder.entryList({filePrefix + QLatin1Char('*')}, QDir::Files))
-        folder.remove(name);
 }
 
 // A picture as the program decodes it from its database row.
@@ -160,14 +121,17 @@ inline QImage pictureInDatabase(TestDatabase &db, const QString &table, int code
 
 // Everything a program meets on air: the sample event in a private database,
 // the console on its own thread answering discovery with this machine, and
-// the program itself, connected to the console's feed.
+// the program itself, connected to the console's feed, with a photo folder of
+// its own.
 struct OnAir
 {
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<ThreadedConsole> console;
     std::unique_ptr<ConsolePlayer> player;
+    std::unique_ptr<QTemporaryDir> photos;
     std::unique_ptr<ProgramRig> program;
     QString files; // prefix of the suite's picture files
+    ProgramTiming timing;
 
     // Call these from a test function and return when it failed.
     void start(const zev::ProgramProfile &profile, const QString &filePrefix, ProgramTiming timing = {})
@@ -179,10 +143,13 @@ struct OnAir
         QTRY_COMPARE(console->clientCount(), 1);
         QTRY_VERIFY(console->received(0).endsWith("Conectado"));
     }
-    // Database and console, ready for a program.
-    void prepare(const QString &filePrefix, ProgramTiming timing = {})
+    // Database, console and photo folder, ready for a program.
+    void prepare(const QString &filePrefix, ProgramTiming programTiming = {})
     {
         files = filePrefix;
+        timing = programTiming;
+        photos = std::make_unique<QTemporaryDir>();
+        QVERIFY(photos->isValid());
         db = std::make_unique<TestDatabase>();
         QVERIFY2(db->isValid(), qPrintable(db->errorString()));
         QVERIFY(loadSampleEvent(*db, files));
@@ -190,16 +157,19 @@ struct OnAir
         QVERIFY(console->start());
         console->setAnswers({"127.0.0.1"});
         player = std::make_unique<ConsolePlayer>(*console);
-        pointProgramsAt(*console, db->name(), timing);
     }
-    void launch(const zev::ProgramProfile &profile) { program = std::make_unique<ProgramRig>(profile); }
+    // The program, with the settings of the environment as they are now.
+    void launch(const zev::ProgramProfile &profile)
+    {
+        program = std::make_unique<ProgramRig>(profile, loopbackSettings(*console, db->name(), photos->path(), timing));
+    }
     void stop()
     {
         player.reset();
         program.reset();
         console.reset();
         db.reset();
-        removePictureFiles(files);
+        photos.reset();
     }
 
     bool play(const QString &script) { return program->play(*player, script); }

@@ -25,7 +25,7 @@ constexpr double kEmptyPageS = 0.1;
 constexpr int kPageRows = 10;
 
 // Discovery's listener: the check reads only where the console is.
-class QuietLink : public LinkClient, public Diagnostics
+class QuietLink : public RecordHandler, public Diagnostics
 {
 public:
     void dispatch(const QString &, const QString &) override {}
@@ -117,7 +117,8 @@ private:
     {
         const Settings settings = checkSettings(m_options);
         QuietLink quiet;
-        FeedLink link({}, settings, m_dm, quiet, quiet);
+        FeedLink link({}, settings, quiet, quiet);
+        link.wire(&FeedLink::discovered, &link, [this](const QString &host) { m_dm.pointAt(host); });
         link.TimerErro.stop();
         try {
             link.Ping();
@@ -125,7 +126,7 @@ private:
             m_report.setConsole(link.serverHost, true);
             throw;
         }
-        if (link.serverFound != QLatin1String("S")) {
+        if (link.serverFound != ServerFound::Yes) {
             m_report.add("console-not-found", Subject::event(),
                          QStringLiteral("no answer to \"PING\" on %1, port %2, within %3 ms")
                              .arg(settings.discoveryAddress).arg(settings.discoveryPort).arg(settings.discoveryWaitMs));
