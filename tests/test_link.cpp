@@ -186,10 +186,8 @@ private Q_SLOTS:
         if (found == ServerFound::No) {
             QCOMPARE(views->log.last(), "SEM SERVIDOR");
             QVERIFY(link->TimerErro.isActive());
-            QCOMPARE(link->feedHost(), "127.0.0.1");
             QVERIFY(!dm->qryCateg.isOpen());
         } else {
-            QCOMPARE(link->feedHost(), "127.0.0.1");
             QVERIFY(dm->qryCateg.isOpen());
             QVERIFY(!link->TimerErro.isActive());
         }
@@ -198,6 +196,26 @@ private Q_SLOTS:
             QVERIFY(clock.elapsed() < settings.discoveryWaitMs);
         else
             QVERIFY(clock.elapsed() >= settings.discoveryWaitMs);
+    }
+
+    // The feed goes to the console that answered, here another PC than the
+    // one the link started with; a discovery that finds nothing keeps it there.
+    void feedGoesToTheConsoleFound()
+    {
+        ThreadedConsole other;
+        QVERIFY(other.call([&](ConsoleServer &s) { return s.start(QHostAddress("127.0.0.2"), 0, console->feedPort()); }));
+        link = std::make_unique<FeedLink>(kOverlay, settings, *views, *client); // the feed only, no database
+        link->TimerErro.stop();
+        console->setAnswers({"127.0.0.2"});
+        link->Ping();
+        QCOMPARE(link->feedHost(), "127.0.0.2");
+
+        console->setAnswers({});
+        link->TimerErroTimer();
+        QCOMPARE(link->serverFound, ServerFound::No);
+        QTRY_COMPARE(other.clientCount(), 1);
+        QTRY_COMPARE(other.received(0), QByteArray("TVTempos:Conectado"));
+        QCOMPARE(console->connectionCount(), 0);
     }
 
     // The start-up discovery takes longer than the tick's interval, whatever
