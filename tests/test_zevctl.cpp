@@ -504,7 +504,7 @@ void TestZevctl::statusAnswer()
     StatusServer server(QStringLiteral("tempos-tv"), [&] {
         ++asked;
         StatusSnapshot s;
-        s.consoleHost = QStringLiteral("10.0.0.5");
+        s.consoleHost = QStringLiteral("console-pc");
         s.consoleConnected = true;
         s.connectedForMs = 65000;
         s.records = 1234;
@@ -528,7 +528,7 @@ void TestZevctl::statusAnswer()
     const QJsonObject s = answers[0].status;
     QCOMPARE(s["program"].toString(), QStringLiteral("tempos-tv"));
     QCOMPARE(s["pid"].toInteger(), QCoreApplication::applicationPid());
-    QCOMPARE(s["console"][QLatin1String("host")].toString(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(s["console"][QLatin1String("host")].toString(), QStringLiteral("console-pc"));
     QCOMPARE(s["console"][QLatin1String("connectedForMs")].toInteger(), 65000);
     QCOMPARE(s["feed"][QLatin1String("records")].toInteger(), 1234);
     QCOMPARE(s["feed"][QLatin1String("lastRecordAgeMs")].toInteger(), 400);
@@ -543,7 +543,7 @@ void TestZevctl::statusAnswer()
     QVERIFY(raw.contains("password=***"));
 
     const QString table = statusTable(answers, 3);
-    QVERIFY2(table.contains(QStringLiteral("10.0.0.5, 1m 05s")), qPrintable(table));
+    QVERIFY2(table.contains(QStringLiteral("console-pc, 1m 05s")), qPrintable(table));
     QVERIFY2(table.contains(QStringLiteral("1234 records, last 0.4 s ago")), qPrintable(table));
     QVERIFY2(table.contains(QStringLiteral("12:00:01: Ping")), qPrintable(table));
 }
