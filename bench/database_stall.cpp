@@ -243,8 +243,10 @@ int main(int argc, char **argv)
         printHolds("pairings", monitor, plays * 4, "records");
     }
     server.resume();
-    const double photosBack = secondsUntil([&] { return !program.picture("fotoPilotoB").isEmpty(); },
-                                           [&] { program.play(player, kCodesAndAlign); });
+    const auto photosShown = [&] {
+        return !program.picture("fotoPilotoA").isEmpty() && !program.picture("fotoPilotoB").isEmpty();
+    };
+    const double photosBack = secondsUntil(photosShown, [&] { program.play(player, kCodesAndAlign); });
     std::printf("  photos back %.1f s after the server answered again (target <= 10 s), with the next codes and "
                 "\"Alinhar\"\n",
                 photosBack);

@@ -222,7 +222,9 @@ private Q_SLOTS:
         }
         checkHolds(monitor);
 
-        QVERIFY(resumeAndPlayUntil(kCodesAndAlign, [&] { return !program().picture("fotoPilotoB").isEmpty(); }));
+        QVERIFY(resumeAndPlayUntil(kCodesAndAlign, [&] {
+            return !program().picture("fotoPilotoA").isEmpty() && !program().picture("fotoPilotoB").isEmpty();
+        }));
         checkPhoto("fotoPilotoA", 117);
         checkPhoto("fotoPilotoB", 120);
         checkHolds(monitor);
