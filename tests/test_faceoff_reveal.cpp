@@ -4,6 +4,7 @@
 #include "faceoffwindow.h"
 #include "test_faceoff_rig.h"
 #include "testmain.h"
+#include "typeface.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

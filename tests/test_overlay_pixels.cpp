@@ -4,6 +4,7 @@
 #include "onscreen.h"
 #include "test_overlay_rig.h"
 #include "testmain.h"
+#include "typeface.h"
 
 #include <QFontInfo>
 

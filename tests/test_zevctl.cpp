@@ -14,6 +14,7 @@
 #include "test_overlay_rig.h"
 #include "testdb.h"
 #include "testmain.h"
+#include "typeface.h"
 
 #include <QFontMetrics>
 #include <QJsonArray>

@@ -67,6 +67,7 @@ Program::~Program() = default;
 
 Program::Outcome Program::start()
 {
+    ensureTypeface(); // every screen draws with the on-air face, whoever starts it
     try {
         m_dm = std::make_unique<TDM>(m_profile.data, m_settings);
         if (m_profile.singleInstance && m_options.singleInstance) {
@@ -150,7 +151,6 @@ int runProgram(int argc, char **argv, const ProgramProfile &profile)
     Application app(argc, argv);
     QApplication::setApplicationName(profile.title);
     QApplication::setApplicationDisplayName(QString());
-    ensureTypeface();
 
     Program program(profile, Settings::fromEnvironment());
     switch (program.start()) {

@@ -7,7 +7,6 @@
 // Users link zev_shell (through zev_overlay or zev_faceoff).
 #include "program.h"
 #include "threadedconsole.h"
-#include "typeface.h"
 
 #include <memory>
 
@@ -43,7 +42,6 @@ inline constexpr zev::StartOptions kScreenInTest{.singleInstance = false, .statu
 inline std::unique_ptr<zev::Program> startProgram(const zev::ProgramProfile &profile, const zev::Settings &settings,
                                                   zev::StartOptions options = kScreenInTest)
 {
-    zev::ensureTypeface();
     auto program = std::make_unique<zev::Program>(profile, settings, options);
     if (program->start() != zev::Program::Outcome::Started)
         qFatal("%s did not start: %s", qPrintable(profile.title), qPrintable(program->failure()));
