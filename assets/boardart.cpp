@@ -1,7 +1,7 @@
 // The classification boards: the wide one of the run overlay and the narrow one of the classification screen.
 
-#include "artwork.h"
-#include "painting.h"
+#include "assets/artwork.h"
+#include "assets/painting.h"
 
 #include <QPainter>
 

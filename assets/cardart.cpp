@@ -1,7 +1,7 @@
 // The face-off screen's competitor card: a dusk drag-strip scene over a dark blue text band.
 
-#include "artwork.h"
-#include "painting.h"
+#include "assets/artwork.h"
+#include "assets/painting.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The programs' icons for the desktop's menu: the operator's blue tile with its mark, over a sign of
 // what each program shows.
 
-#include "artwork.h"
-#include "painting.h"
+#include "assets/artwork.h"
+#include "assets/painting.h"
 
 #include <QPainter>
 #include <QPainterPath>

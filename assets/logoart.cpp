@@ -1,7 +1,7 @@
 // The operator's logo in its two forms, and the list of every picture.
 
-#include "artwork.h"
-#include "painting.h"
+#include "assets/artwork.h"
+#include "assets/painting.h"
 
 #include <QPainter>
 

@@ -3,8 +3,8 @@
 // at the label places and the lamps shrink-fitted with their white dropped, to check that every label lands
 // on its cell.
 
-#include "artwork.h"
-#include "typeface.h"
+#include "assets/artwork.h"
+#include "assets/typeface.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -28,7 +28,7 @@ QImage contactSheet(const QList<zev::artwork::NamedPicture> &pictures)
     sheet.fill(kBackdrop);
     QPainter p(&sheet);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QFont font(zev::ensureTypeface());
+    QFont font(zev::artwork::ensureTypeface());
     font.setPixelSize(14);
     p.setFont(font);
     for (int i = 0; i < pictures.size(); ++i) {
@@ -231,7 +231,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    std::printf("typeface: %s\n", qPrintable(zev::ensureTypeface()));
+    std::printf("typeface: %s\n", qPrintable(zev::artwork::ensureTypeface()));
 
     const QList<zev::artwork::NamedPicture> pictures = zev::artwork::allPictures();
     for (const auto &picture : pictures) {

@@ -1,7 +1,7 @@
 // paint-icons OUTDIR SIZE...: writes each program's icon as OUTDIR/hicolor/<SIZE>x<SIZE>/apps/<program>.png,
 // the layout of the desktop's icon theme.
 
-#include "artwork.h"
+#include "assets/artwork.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "painting.h"
+#include "assets/painting.h"
 
-#include "typeface.h"
+#include "assets/typeface.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

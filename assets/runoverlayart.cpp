@@ -1,7 +1,7 @@
 // The run overlay's pictures: the background band, the caption boxes and the lamp pictures.
 
-#include "artwork.h"
-#include "painting.h"
+#include "assets/artwork.h"
+#include "assets/painting.h"
 
 #include <QLinearGradient>
 #include <QPainter>

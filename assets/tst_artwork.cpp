@@ -1,6 +1,6 @@
-#include "artwork.h"
-#include "testmain.h"
-#include "typeface.h"
+#include "assets/artwork.h"
+#include "tests/testmain.h"
+#include "assets/typeface.h"
 
 #include <QFontInfo>
 #include <QTest>
@@ -39,9 +39,9 @@ class TestArtwork : public QObject {
 private Q_SLOTS:
     void typefaceResolvesTheOnAirFamily()
     {
-        const QString family = ensureTypeface();
+        const QString family = artwork::ensureTypeface();
         QVERIFY(!family.isEmpty());
-        QCOMPARE(ensureTypeface(), family);
+        QCOMPARE(artwork::ensureTypeface(), family);
         QCOMPARE(QFontInfo(QFont(QStringLiteral("Futura Md BT"))).family(), family);
     }
 

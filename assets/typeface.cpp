@@ -1,4 +1,4 @@
-#include "typeface.h"
+#include "assets/typeface.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-namespace zev {
+namespace zev::artwork {
 
 namespace {
 
@@ -57,4 +57,4 @@ QString ensureTypeface()
     return *settled;
 }
 
-} // namespace zev
+} // namespace zev::artwork

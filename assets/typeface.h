@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zev {
+namespace zev::artwork {
 
 // Everything on air is set in "Futura Md BT". When the machine has it, that is what we use; otherwise a
 // Futura-like face is loaded from the Debian package fonts-beteckna and registered as a substitute for that
@@ -10,4 +10,4 @@ namespace zev {
 // times; needs a QGuiApplication. Returns the family that text is actually drawn with.
 QString ensureTypeface();
 
-} // namespace zev
+} // namespace zev::artwork

@@ -1,7 +1,7 @@
 // The V3 bar: the whole run overlay in one strip of two rows.
 
-#include "artwork.h"
-#include "painting.h"
+#include "assets/artwork.h"
+#include "assets/painting.h"
 
 #include <QPainter>
 #include <QStringView>

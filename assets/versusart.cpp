@@ -1,7 +1,7 @@
 // The face-off screen's versus emblem.
 
-#include "artwork.h"
-#include "painting.h"
+#include "assets/artwork.h"
+#include "assets/painting.h"
 
 #include <QLinearGradient>
 #include <QPainter>

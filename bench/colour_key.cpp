@@ -3,8 +3,8 @@
 // against Qt's createMaskFromColor + setAlphaChannel. Both give the same
 // pixels; the loop stays while it is the faster.
 //   QT_QPA_PLATFORM=offscreen colour_key [rounds]
-#include "headlessapp.h"
-#include "widgets.h"
+#include "tests/support/headlessapp.h"
+#include "core/shell/widgets.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace zev;
+using namespace zev::shell;
 
 namespace {
 

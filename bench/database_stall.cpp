@@ -12,11 +12,11 @@
 //
 // Run (mariadbd installed; starts and ends its own server, headless):
 //   QT_QPA_PLATFORM=offscreen database_stall [seconds the server hangs, default 20]
-#include "databaseserver.h"
-#include "datamodule.h"
-#include "headlessapp.h"
-#include "holdmonitor.h"
-#include "programrig.h"
+#include "tests/support/databaseserver.h"
+#include "core/data/datamodule.h"
+#include "tests/support/headlessapp.h"
+#include "tests/support/holdmonitor.h"
+#include "tests/support/programrig.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +25,9 @@
 #include <optional>
 
 using namespace zev;
+using namespace zev::data;
+using namespace zev::overlay;
+using namespace zev::text;
 
 namespace {
 

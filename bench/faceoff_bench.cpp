@@ -4,12 +4,12 @@
 //  - the reveal: frames painted per step and the frame rate they make.
 // Needs the test database server (ZEV_DB_PORT, scripts/mariadb.sh):
 //   QT_QPA_PLATFORM=offscreen ZEV_DB_PORT=<port> faceoff_bench [rounds]
-#include "faceoffprogram.h"
-#include "faceoffwindow.h"
-#include "headlessapp.h"
-#include "onscreen.h"
-#include "screenstart.h"
-#include "testdb.h"
+#include "faceoff/faceoffprogram.h"
+#include "faceoff/faceoffwindow.h"
+#include "tests/support/headlessapp.h"
+#include "tests/support/onscreen.h"
+#include "tests/support/screenstart.h"
+#include "tests/support/testdb.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -21,6 +21,9 @@
 #include <cstdio>
 
 using namespace zev;
+using namespace zev::faceoff;
+using namespace zev::shell;
+using namespace zev::text;
 
 namespace {
 

@@ -1,18 +1,21 @@
 // Renders the face-off screen with the sample event to PNG, for the README
 // and for review by eye: the cards filled, and the reveal half way through
 // the versus emblem.  faceoff_screens OUTDIR  (needs the test server: ZEV_DB_PORT).
-#include "headlessapp.h"
-#include "faceoffprogram.h"
-#include "faceoffwindow.h"
-#include "sampleevent.h"
-#include "screenstart.h"
-#include "testdb.h"
+#include "tests/support/headlessapp.h"
+#include "faceoff/faceoffprogram.h"
+#include "faceoff/faceoffwindow.h"
+#include "tools/console-sim/sampleevent.h"
+#include "tests/support/screenstart.h"
+#include "tests/support/testdb.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
 
 using namespace zev;
+using namespace zev::faceoff;
+using namespace zev::shell;
+using namespace zev::text;
 
 static bool save(const QImage &image, const QString &folder, const char *state)
 {

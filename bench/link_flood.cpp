@@ -4,16 +4,17 @@
 // text waiting for the record loop; at the end, records per second under the
 // flood against the record loop's own speed with no socket at all.
 // Run:  link_flood [seconds]   (headless; needs no database; 15 s by default)
-#include "feedfaults.h"
-#include "headlessapp.h"
-#include "program.h"
-#include "test_overlay_rig.h"
+#include "tests/support/feedfaults.h"
+#include "tests/support/headlessapp.h"
+#include "core/shell/program.h"
+#include "tests/test_overlay_rig.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 
 using namespace zev;
+using namespace zev::shell;
 using namespace std::chrono_literals;
 
 namespace {

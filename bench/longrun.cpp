@@ -7,9 +7,9 @@
 //
 // Run (the test database server of scripts/mariadb.sh, headless):
 //   ZEV_DB_PORT=<port> QT_QPA_PLATFORM=offscreen longrun [records] [pages]
-#include "headlessapp.h"
-#include "programrig.h"
-#include "script.h"
+#include "tests/support/headlessapp.h"
+#include "tests/support/programrig.h"
+#include "tools/console-sim/script.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +18,10 @@
 #include <unistd.h>
 
 using namespace zev;
+using namespace zev::data;
+using namespace zev::overlay;
+using namespace zev::shell;
+using namespace zev::text;
 
 namespace {
 

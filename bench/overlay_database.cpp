@@ -3,10 +3,10 @@
 //  - an "Alinhar" that writes and loads two photos of about 1 MB each and
 //    repaints the panel.
 // Run:  ZEV_DB_PORT=<port> overlay_database   (the test server of scripts/mariadb.sh)
-#include "headlessapp.h"
-#include "overlay_scenes.h"
-#include "picturefiles.h"
-#include "program.h"
+#include "tests/support/headlessapp.h"
+#include "bench/overlay_scenes.h"
+#include "core/picture/picturefiles.h"
+#include "core/shell/program.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include <cstdio>
 
 using namespace zev;
+using namespace zev::picture;
 
 namespace {
 

@@ -4,9 +4,9 @@
 //  - the record loop's cost against the block's length;
 //  - memory over a million records (the diagnostic views are bounded).
 // Run:  overlay_feed   (headless; needs no database)
-#include "headlessapp.h"
-#include "program.h"
-#include "test_overlay_rig.h"
+#include "tests/support/headlessapp.h"
+#include "core/shell/program.h"
+#include "tests/test_overlay_rig.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,6 +15,7 @@
 #include <cstdio>
 
 using namespace zev;
+using namespace zev::shell;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sample event data shared by the run overlay's benchmarks and screenshots:
 // two drivers with photos, and a classification of three categories.
-#include "test_overlay_rig.h"
+#include "tests/test_overlay_rig.h"
 
 #include <QBuffer>
 #include <QPainter>

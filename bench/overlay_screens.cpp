@@ -1,14 +1,15 @@
 // Renders the three run overlay programs in their main states to PNG, for the
 // README and for review by eye:  overlay_screens OUTDIR  (needs the test
 // server: ZEV_DB_PORT).
-#include "headlessapp.h"
-#include "overlay_scenes.h"
-#include "program.h"
+#include "tests/support/headlessapp.h"
+#include "bench/overlay_scenes.h"
+#include "core/shell/program.h"
 
 #include <QDir>
 #include <cstdio>
 
 using namespace zev;
+using namespace zev::overlay;
 
 namespace {
 

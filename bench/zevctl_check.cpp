@@ -5,11 +5,11 @@
 //  - how long one status answer holds a run overlay's event loop, its
 //    diagnostic views full.
 // Run:  ZEV_DB_PORT=<port> zevctl_check [vehicles]   (the server of scripts/mariadb.sh)
-#include "eventcheck.h"
-#include "headlessapp.h"
-#include "noisephoto.h"
-#include "statusserver.h"
-#include "test_overlay_rig.h"
+#include "tools/zevctl/eventcheck.h"
+#include "tests/support/headlessapp.h"
+#include "tests/support/noisephoto.h"
+#include "core/shell/statusserver.h"
+#include "tests/test_overlay_rig.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -21,6 +21,8 @@
 #include <ctime>
 
 using namespace zev;
+using namespace zev::overlay;
+using namespace zev::shell;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "cardfill.h"
-#include "cardtext.h"
-#include "dataset.h"
-#include "form.h"
-#include "picturefiles.h"
+#include "faceoff/cardfill.h"
+#include "faceoff/cardtext.h"
+#include "core/data/dataset.h"
+#include "core/shell/form.h"
+#include "core/picture/picturefiles.h"
 
-namespace zev {
+namespace zev::faceoff {
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr PictureStep kPictureSteps[] = {
 
 constexpr const char *kTextNames[2][3] = {{"lblNomeA", "lblVeiculoA", "Label1"}, {"lblNomeB", "lblVeiculoB", "Label2"}};
 
-void reopen(Dataset &query, int code)
+void reopen(data::Dataset &query, int code)
 {
     query.close();
     query.setParam(QStringLiteral("CODIGO"), code);
@@ -39,27 +39,27 @@ void reopen(Dataset &query, int code)
 
 // The stored file name's extension says what kind of picture the bytes are,
 // so they go through the photo folder under that name; a null blob clears it.
-void showPicture(Picture *picture, const QString &folder, const Dataset &row, const PictureStep &step)
+void showPicture(shell::Picture *picture, const QString &folder, const data::Dataset &row, const PictureStep &step)
 {
     const QString blob = QString::fromLatin1(step.blob);
     if (row.isNull(blob)) {
         picture->clear();
         return;
     }
-    const QString path = writePictureFile(folder, row.text(QString::fromLatin1(step.fileName)), row.blob(blob));
-    picture->setPicture(loadPictureFile(path));
+    const QString path = picture::writePictureFile(folder, row.text(QString::fromLatin1(step.fileName)), row.blob(blob));
+    picture->setPicture(picture::loadPictureFile(path));
 }
 
 } // namespace
 
-CardFill::CardFill(const QWidget *window, Dataset &vehicleA, Dataset &vehicleB, const Dataset &event)
+CardFill::CardFill(const QWidget *window, data::Dataset &vehicleA, data::Dataset &vehicleB, const data::Dataset &event)
     : m_vehicleA(vehicleA), m_vehicleB(vehicleB), m_event(event)
 {
-    const auto find = [window](const char *name) { return control<Label>(window, QString::fromLatin1(name)); };
+    const auto find = [window](const char *name) { return shell::control<shell::Label>(window, QString::fromLatin1(name)); };
     for (size_t card = 0; card < m_texts.size(); ++card)
         m_texts[card] = {find(kTextNames[card][0]), find(kTextNames[card][1]), find(kTextNames[card][2])};
     for (size_t step = 0; step < m_pictures.size(); ++step)
-        m_pictures[step] = control<Picture>(window, QString::fromLatin1(kPictureSteps[step].picture));
+        m_pictures[step] = shell::control<shell::Picture>(window, QString::fromLatin1(kPictureSteps[step].picture));
 }
 
 void CardFill::fill(const QString &photoFolder)
@@ -69,7 +69,7 @@ void CardFill::fill(const QString &photoFolder)
     // The driver photos go first: a failing step leaves no face of the last pairing.
     m_pictures[0]->clear();
     m_pictures[1]->clear();
-    const auto row = [this](Row which) -> const Dataset & {
+    const auto row = [this](Row which) -> const data::Dataset & {
         return which == Row::LaneA ? m_vehicleA : which == Row::LaneB ? m_vehicleB : m_event;
     };
     for (size_t step = 0; step < m_pictures.size(); ++step)
@@ -78,7 +78,7 @@ void CardFill::fill(const QString &photoFolder)
     fillTexts(m_vehicleB, m_texts[1]);
 }
 
-void CardFill::fillTexts(const Dataset &row, const Texts &card)
+void CardFill::fillTexts(const data::Dataset &row, const Texts &card)
 {
     const auto column = [&row](const char *name) { return row.text(QString::fromLatin1(name)); };
     card.name->setText(nameLine(column("PILOTO"), column("APELIDO")));
@@ -86,4 +86,4 @@ void CardFill::fillTexts(const Dataset &row, const Texts &card)
     card.corner->setText(column("EMAIL"));
 }
 
-} // namespace zev
+} // namespace zev::faceoff

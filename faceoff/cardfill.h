@@ -4,11 +4,15 @@
 
 class QWidget;
 
-namespace zev {
-
+namespace zev::data {
 class Dataset;
+}
+namespace zev::shell {
 class Label;
 class Picture;
+}
+
+namespace zev::faceoff {
 
 enum class Card { A, B };
 
@@ -18,7 +22,7 @@ enum class Card { A, B };
 class CardFill
 {
 public:
-    CardFill(const QWidget *window, Dataset &vehicleA, Dataset &vehicleB, const Dataset &event);
+    CardFill(const QWidget *window, data::Dataset &vehicleA, data::Dataset &vehicleB, const data::Dataset &event);
 
     int code(Card card) const { return m_codes[size_t(card)]; }
     void setCode(Card card, int code) { m_codes[size_t(card)] = code; }
@@ -30,16 +34,16 @@ public:
 private:
     struct Texts
     {
-        Label *name, *vehicle, *corner;
+        shell::Label *name, *vehicle, *corner;
     };
-    static void fillTexts(const Dataset &row, const Texts &card);
+    static void fillTexts(const data::Dataset &row, const Texts &card);
 
-    Dataset &m_vehicleA;
-    Dataset &m_vehicleB;
-    const Dataset &m_event;
+    data::Dataset &m_vehicleA;
+    data::Dataset &m_vehicleB;
+    const data::Dataset &m_event;
     std::array<int, 2> m_codes{};
     std::array<Texts, 2> m_texts;
-    std::array<Picture *, 5> m_pictures; // in the order of the picture steps
+    std::array<shell::Picture *, 5> m_pictures; // in the order of the picture steps
 };
 
-} // namespace zev
+} // namespace zev::faceoff

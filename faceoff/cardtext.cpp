@@ -1,7 +1,7 @@
-#include "cardtext.h"
-#include "text.h"
+#include "faceoff/cardtext.h"
+#include "core/text/text.h"
 
-namespace zev {
+namespace zev::faceoff {
 
 // Entries of one or two characters count as left blank.
 static bool isMeaningful(const QString &text)
@@ -11,7 +11,7 @@ static bool isMeaningful(const QString &text)
 
 QString nameLine(const QString &piloto, const QString &apelido)
 {
-    const QString name = shortName(piloto);
+    const QString name = text::shortName(piloto);
     return isMeaningful(apelido) ? name + QStringLiteral(" (") + apelido + QLatin1Char(')') : name;
 }
 
@@ -20,4 +20,4 @@ QString vehicleLine(const QString &veiculo, const QString &equipe)
     return isMeaningful(equipe) ? veiculo + QStringLiteral(" | ") + equipe : veiculo;
 }
 
-} // namespace zev
+} // namespace zev::faceoff

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace zev {
+namespace zev::faceoff {
 
 // The card's name line: first and last word of the driver's name (one word
 // when they are the same), then the nickname in parentheses when it is longer
@@ -12,4 +12,4 @@ QString nameLine(const QString &piloto, const QString &apelido);
 // longer than two characters.
 QString vehicleLine(const QString &veiculo, const QString &equipe);
 
-} // namespace zev
+} // namespace zev::faceoff

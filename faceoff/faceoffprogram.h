@@ -1,9 +1,9 @@
 #pragma once
-#include "program.h"
+#include "core/shell/program.h"
 
-namespace zev {
+namespace zev::faceoff {
 
 // Start-up of tela-lista: the face-off screen, then the hidden pairing list.
-ProgramProfile telaListaProgram();
+shell::ProgramProfile telaListaProgram();
 
-} // namespace zev
+} // namespace zev::faceoff

@@ -1,18 +1,18 @@
-#include "faceoffwindow.h"
-#include "artwork.h"
-#include "picturefiles.h"
+#include "faceoff/faceoffwindow.h"
+#include "assets/artwork.h"
+#include "core/picture/picturefiles.h"
 
-namespace zev {
+namespace zev::faceoff {
 
-FaceoffWindow::FaceoffWindow(TDM &dm, const Settings &settings)
-    : MainWindow(faceoffProfile(), dm, settings),
+FaceoffWindow::FaceoffWindow(data::TDM &dm, const text::Settings &settings)
+    : shell::MainWindow(faceoffProfile(), dm, settings),
       m_cards(this, qryDadosPilotoA, qryDadosPilotoB, dm.qryEvento),
       m_hide(this)
 {
-    ctl<Picture>("Image2")->setPicture(artwork::cardFrame());
-    ctl<Picture>("Image3")->setPicture(artwork::cardFrame());
-    ctl<Picture>("Image4")->setPicture(artwork::versusEmblem());
-    ctl<Picture>("Image1")->setPicture(artwork::logoStrip());
+    ctl<shell::Picture>("Image2")->setPicture(artwork::cardFrame());
+    ctl<shell::Picture>("Image3")->setPicture(artwork::cardFrame());
+    ctl<shell::Picture>("Image4")->setPicture(artwork::versusEmblem());
+    ctl<shell::Picture>("Image1")->setPicture(artwork::logoStrip());
 
     connect(&m_hide, &HideTimer::panelsHidden, this, &FaceoffWindow::allowShowing);
     connect(ctl<QPushButton>("btnAtualiza"), &QPushButton::clicked, this, &FaceoffWindow::btnAtualizaClick);
@@ -37,7 +37,7 @@ void FaceoffWindow::dispatch(const QString &key, const QString &value)
 }
 
 // A code that does not convert ends the record and leaves the card's code as it was.
-void FaceoffWindow::setCode(Card card, Dataset &query, const QString &value)
+void FaceoffWindow::setCode(Card card, data::Dataset &query, const QString &value)
 {
     reopenVehicleQuery(query, value);
     m_cards.setCode(card, query.param(QStringLiteral("CODIGO")));
@@ -73,4 +73,4 @@ void FaceoffWindow::btnAtualizaClick()
     m_hide.arm();
 }
 
-} // namespace zev
+} // namespace zev::faceoff

@@ -1,16 +1,16 @@
 #pragma once
-#include "cardfill.h"
-#include "hidetimer.h"
-#include "layout.h"
-#include "mainwindow.h"
-#include "rollreveal.h"
+#include "faceoff/cardfill.h"
+#include "faceoff/hidetimer.h"
+#include "faceoff/layout.h"
+#include "core/shell/mainwindow.h"
+#include "faceoff/rollreveal.h"
 
-namespace zev {
+namespace zev::faceoff {
 
 // The face-off screen: the console names the two vehicles of the coming run,
 // and an "Alinhar" record fills their cards (CardFill), rolls them into view
 // (RollReveal) and has them taken away a few seconds later (HideTimer).
-class FaceoffWindow : public MainWindow
+class FaceoffWindow : public shell::MainWindow
 {
     Q_OBJECT
 public:
@@ -19,7 +19,7 @@ public:
     enum class CardsShown { Unset, No, Yes };
     Q_ENUM(CardsShown)
 
-    FaceoffWindow(TDM &dm, const Settings &settings);
+    FaceoffWindow(data::TDM &dm, const text::Settings &settings);
 
     void FormCreate() override;
     void dispatch(const QString &key, const QString &value) override;
@@ -40,7 +40,7 @@ public:
     const HideTimer &hideTimer() const { return m_hide; }
 
 private:
-    void setCode(Card card, Dataset &query, const QString &value);
+    void setCode(Card card, data::Dataset &query, const QString &value);
     void startShowing();
 
     CardsShown m_cardsShown = CardsShown::Unset;
@@ -49,4 +49,4 @@ private:
     HideTimer m_hide;
 };
 
-} // namespace zev
+} // namespace zev::faceoff

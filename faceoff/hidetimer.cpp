@@ -1,11 +1,11 @@
-#include "hidetimer.h"
-#include "layout.h"
+#include "faceoff/hidetimer.h"
+#include "faceoff/layout.h"
 
-namespace zev {
+namespace zev::faceoff {
 
 HideTimer::HideTimer(QWidget *window) : m_window(window)
 {
-    setUpTimer(m_timer, window, "tmrEsconde", 6000);
+    shell::setUpTimer(m_timer, window, "tmrEsconde", 6000);
     connect(&m_timer, &QTimer::timeout, this, &HideTimer::tmrEscondeTimer);
 }
 
@@ -18,7 +18,7 @@ void HideTimer::arm()
 void HideTimer::hidePanels()
 {
     for (const RevealStep &step : revealSteps())
-        control<QWidget>(m_window, QString::fromLatin1(step.panel))->hide();
+        shell::control<QWidget>(m_window, QString::fromLatin1(step.panel))->hide();
 }
 
 void HideTimer::tmrEscondeTimer()
@@ -28,4 +28,4 @@ void HideTimer::tmrEscondeTimer()
     Q_EMIT panelsHidden();
 }
 
-} // namespace zev
+} // namespace zev::faceoff

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace zev {
+namespace zev::faceoff {
 
 // Takes the revealed panels away 6 s after a reveal (tmrEsconde, the window's
 // child under that name).
@@ -28,4 +28,4 @@ private:
     QTimer m_timer;
 };
 
-} // namespace zev
+} // namespace zev::faceoff

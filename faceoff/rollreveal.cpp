@@ -1,4 +1,4 @@
-#include "rollreveal.h"
+#include "faceoff/rollreveal.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <thread>
 
-namespace zev {
+namespace zev::faceoff {
 
 QRect visiblePart(const QRect &area, Roll roll, double progress)
 {
@@ -68,4 +68,4 @@ bool RollReveal::eventFilter(QObject *, QEvent *event)
     return false;
 }
 
-} // namespace zev
+} // namespace zev::faceoff

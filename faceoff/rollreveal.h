@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace zev {
+namespace zev::faceoff {
 
 // Where the visible part of a widget grows from while it rolls into view.
 enum class Roll {
@@ -45,4 +45,4 @@ private:
     int m_paints = 0;
 };
 
-} // namespace zev
+} // namespace zev::faceoff

@@ -1,17 +1,17 @@
-#include "round02window.h"
-#include "form.h"
-#include "layout.h"
+#include "faceoff/round02window.h"
+#include "core/shell/form.h"
+#include "faceoff/layout.h"
 
 #include <QPainter>
 
-namespace zev {
+namespace zev::faceoff {
 
 QImage pairingListMockUp(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(kKeyColour);
+    image.fill(shell::kKeyColour);
     QPainter painter(&image);
-    painter.setFont(onAirFont(28, true));
+    painter.setFont(shell::onAirFont(28, true));
     constexpr int kRows = 10, kRowHeight = 56, kTop = 300;
     const QRect row(size.width() / 5, kTop, size.width() * 3 / 5, kRowHeight - 8);
     for (int i = 0; i < kRows; ++i) {
@@ -28,10 +28,10 @@ Round02Window::Round02Window(QWidget *owner) : QWidget(owner, Qt::Window)
     setObjectName(QStringLiteral("frmRound02"));
     setWindowTitle(QStringLiteral("ZEV - Tela Lista"));
     setAutoFillBackground(true);
-    setPalette(QPalette(QColor::fromRgb(kKeyColour)));
+    setPalette(QPalette(QColor::fromRgb(shell::kKeyColour)));
     resize(kRound02ClientSize);
-    buildForm(this, round02Layout());
-    control<Picture>(this, QStringLiteral("imgLista"))->setPicture(pairingListMockUp(kRound02ClientSize));
+    shell::buildForm(this, round02Layout());
+    shell::control<shell::Picture>(this, QStringLiteral("imgLista"))->setPicture(pairingListMockUp(kRound02ClientSize));
 }
 
-} // namespace zev
+} // namespace zev::faceoff

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-namespace zev {
+namespace zev::faceoff {
 
 // The pairing-list window: the program builds it beside the face-off screen
 // and keeps it hidden.
@@ -15,4 +15,4 @@ public:
 // The ten-row pairing list mock-up that fills the window.
 QImage pairingListMockUp(QSize size);
 
-} // namespace zev
+} // namespace zev::faceoff

@@ -1,12 +1,12 @@
-#include "carousel.h"
-#include "datamodule.h"
-#include "form.h"
-#include "lanelines.h"
-#include "mainwindow.h"
+#include "overlay/carousel.h"
+#include "core/data/datamodule.h"
+#include "core/shell/form.h"
+#include "overlay/lanelines.h"
+#include "core/shell/mainwindow.h"
 
 #include <QScopeGuard>
 
-namespace zev {
+namespace zev::overlay {
 
 namespace {
 
@@ -16,18 +16,18 @@ constexpr int kPageMs = 5000;
 
 } // namespace
 
-Carousel::Carousel(QWidget *window, TDM &dm)
-    : m_dm(dm), m_category(control<Label>(window, QStringLiteral("lblClassCat")))
+Carousel::Carousel(QWidget *window, data::TDM &dm)
+    : m_dm(dm), m_category(shell::control<shell::Label>(window, QStringLiteral("lblClassCat")))
 {
     for (int row = 0; row < int(m_rows.size()); ++row) {
         const QString digits = QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0'));
-        m_rows[size_t(row)] = {control<Label>(window, QStringLiteral("lblClassNum") + digits),
-                               control<Label>(window, QStringLiteral("lblClassPil") + digits),
-                               control<Label>(window, QStringLiteral("lblClassTempo") + digits)};
+        m_rows[size_t(row)] = {shell::control<shell::Label>(window, QStringLiteral("lblClassNum") + digits),
+                               shell::control<shell::Label>(window, QStringLiteral("lblClassPil") + digits),
+                               shell::control<shell::Label>(window, QStringLiteral("lblClassTempo") + digits)};
     }
-    setUpTimer(m_idle, window, "tmrIntervalo", kIdleMs);
+    shell::setUpTimer(m_idle, window, "tmrIntervalo", kIdleMs);
     connect(&m_idle, &QTimer::timeout, this, &Carousel::tmrIntervaloTimer);
-    setUpTimer(m_pages, window, "tmrResult", kFirstPageMs);
+    shell::setUpTimer(m_pages, window, "tmrResult", kFirstPageMs);
     connect(&m_pages, &QTimer::timeout, this, &Carousel::tmrResultTimer);
 }
 
@@ -47,7 +47,7 @@ void Carousel::limpadadosClass()
 {
     m_category->setText(QString());
     for (const PageRow &row : m_rows)
-        for (Label *label : {row.number, row.name, row.time})
+        for (shell::Label *label : {row.number, row.name, row.time})
             label->setText(QString());
     Q_EMIT pageCleared();
 }
@@ -79,7 +79,7 @@ void Carousel::tmrResultTimer()
     else
         m_dm.qryCateg.next();
     limpadadosClass();
-    Dataset &classification = m_dm.qryListaPilotos;
+    data::Dataset &classification = m_dm.qryListaPilotos;
     classification.first();
     if (classification.rowCount() == 0) {
         m_pages.setInterval(kFirstPageMs);
@@ -102,4 +102,4 @@ void Carousel::showPageRow(int row, const QString &placa, const QString &piloto,
     labels.time->setText(formatBestTime(best));
 }
 
-} // namespace zev
+} // namespace zev::overlay

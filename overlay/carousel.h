@@ -1,13 +1,15 @@
 #pragma once
-#include "widgets.h"
+#include "core/shell/widgets.h"
 
 #include <QObject>
 #include <QTimer>
 #include <array>
 
-namespace zev {
-
+namespace zev::data {
 class TDM;
+}
+
+namespace zev::overlay {
 
 // The classification carousel: after a minute without feed, page after page
 // of the open event's categories, each with its ten best valid times. It owns
@@ -21,7 +23,7 @@ class Carousel : public QObject
 {
     Q_OBJECT
 public:
-    Carousel(QWidget *window, TDM &dm);
+    Carousel(QWidget *window, data::TDM &dm);
 
     const QTimer &idleTimer() const { return m_idle; }
     const QTimer &pageTimer() const { return m_pages; }
@@ -50,16 +52,16 @@ Q_SIGNALS:
 private:
     struct PageRow
     {
-        Label *number, *name, *time;
+        shell::Label *number, *name, *time;
     };
     static void enable(QTimer &timer);
     void showPageRow(int row, const QString &placa, const QString &piloto, double best);
 
-    TDM &m_dm;
+    data::TDM &m_dm;
     QTimer m_idle;
     QTimer m_pages;
-    Label *const m_category;
+    shell::Label *const m_category;
     std::array<PageRow, 10> m_rows;
 };
 
-} // namespace zev
+} // namespace zev::overlay

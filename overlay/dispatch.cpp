@@ -1,10 +1,10 @@
 // The run feed: every record brings the run display to the front and
 // restarts the idle countdown, then its key picks one effect from the table.
 // Keys are matched whole and with letter case; any other key only ran the prelude.
-#include "overlaywindow.h"
-#include "text.h"
+#include "overlay/overlaywindow.h"
+#include "core/text/text.h"
 
-namespace zev {
+namespace zev::overlay {
 
 namespace {
 
@@ -94,7 +94,7 @@ QHash<QString, OverlayWindow::KeyHandler> OverlayWindow::keyTable()
     };
     static constexpr LaneKey kLaneKeys[] = {
         {"cod_pilotoA", "cod_pilotoB", [](Window &w, Lane l, const QString &v) { w.setVehicleCode(l, v); }},
-        {"pilA", "pilB", [](Window &w, Lane l, const QString &v) { w.m_lanes.store(l, &LaneState::pil, shortName(v)); }},
+        {"pilA", "pilB", [](Window &w, Lane l, const QString &v) { w.m_lanes.store(l, &LaneState::pil, text::shortName(v)); }},
         {"RA", "RB", [](Window &w, Lane l, const QString &v) { w.m_lanes.setReaction(l, v); }},
         {"statusA", "statusB",
          [](Window &w, Lane l, const QString &v) {
@@ -208,4 +208,4 @@ void OverlayWindow::lampsOff()
         m_lanes.refillOwnSides(photoFolder());
 }
 
-} // namespace zev
+} // namespace zev::overlay

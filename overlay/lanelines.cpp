@@ -1,9 +1,9 @@
-#include "lanelines.h"
-#include "text.h"
+#include "overlay/lanelines.h"
+#include "core/text/text.h"
 
 #include <QLocale>
 
-namespace zev {
+namespace zev::overlay {
 
 QString nameLine(const LaneState &lane)
 {
@@ -29,7 +29,7 @@ QString formatBestTime(double seconds)
 
 QString classificationName(int row, const QString &fullName)
 {
-    return row >= 9 ? fullName : FirstWord(fullName);
+    return row >= 9 ? fullName : text::FirstWord(fullName);
 }
 
-} // namespace zev
+} // namespace zev::overlay

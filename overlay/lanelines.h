@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace zev {
+namespace zev::overlay {
 
 // What the console has told about one lane for the coming run, kept exactly
 // as received; the panels show it only when they are composed.
@@ -32,4 +32,4 @@ QString formatBestTime(double seconds);
 // two rows, which have room for the whole name.
 QString classificationName(int row, const QString &fullName);
 
-} // namespace zev
+} // namespace zev::overlay

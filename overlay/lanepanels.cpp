@@ -1,8 +1,8 @@
-#include "lanepanels.h"
-#include "dataset.h"
-#include "picturefiles.h"
+#include "overlay/lanepanels.h"
+#include "core/data/dataset.h"
+#include "core/picture/picturefiles.h"
 
-namespace zev {
+namespace zev::overlay {
 
 namespace {
 
@@ -10,14 +10,14 @@ const QString kPhotoBlob = QStringLiteral("FOTO_PILOTO");
 const QString kPhotoName = QStringLiteral("NOME_ARQ_FOTO");
 
 // A closed query, one without a row, or a NULL blob: no photo, and no failure.
-bool hasPhoto(const Dataset &query)
+bool hasPhoto(const data::Dataset &query)
 {
     return !query.isNull(kPhotoBlob);
 }
 
 } // namespace
 
-LanePanels::LanePanels(const QWidget *window, Options options, StartTree &tree, PerLane<Dataset *> vehicleRows)
+LanePanels::LanePanels(const QWidget *window, Options options, StartTree &tree, PerLane<data::Dataset *> vehicleRows)
     : m_options(options),
       m_tree(tree),
       m_vehicleRows(vehicleRows),
@@ -104,15 +104,15 @@ void LanePanels::clearSide(Side which)
 // (where the layout shows photos at the clearing).
 void LanePanels::placeClearingPhoto(Lane lane, const QString &folder)
 {
-    Picture *photo = side(m_tree.sideFor(lane)).photo;
-    const Dataset &query = *m_vehicleRows[lane];
+    shell::Picture *photo = side(m_tree.sideFor(lane)).photo;
+    const data::Dataset &query = *m_vehicleRows[lane];
     if (!hasPhoto(query)) {
         photo->clear();
         return;
     }
-    const QString path = writePictureFile(folder, query.text(kPhotoName), query.blob(kPhotoBlob));
+    const QString path = picture::writePictureFile(folder, query.text(kPhotoName), query.blob(kPhotoBlob));
     if (m_options.loadPhotosAtClearing)
-        photo->setPicture(loadPictureFile(path));
+        photo->setPicture(picture::loadPictureFile(path));
 }
 
 void LanePanels::composeLines(Lane leftLane, const QString &vehicleSeparator)
@@ -139,15 +139,15 @@ void LanePanels::refillOwnSides(const QString &photoFolder)
             showReaction(ownSide(lane), m_lanes[lane].rt);
 }
 
-void LanePanels::loadStoredPhoto(Lane lane, Picture *photo, const QString &folder)
+void LanePanels::loadStoredPhoto(Lane lane, shell::Picture *photo, const QString &folder)
 {
-    const Dataset &query = *m_vehicleRows[lane];
+    const data::Dataset &query = *m_vehicleRows[lane];
     if (!hasPhoto(query)) {
         photo->clear();
         return;
     }
     // The stored name is outside input: it is read only from inside the folder.
-    photo->setPicture(loadPictureFromFolder(folder, query.text(kPhotoName)));
+    photo->setPicture(picture::loadPictureFromFolder(folder, query.text(kPhotoName)));
 }
 
-} // namespace zev
+} // namespace zev::overlay

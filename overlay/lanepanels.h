@@ -1,13 +1,15 @@
 #pragma once
-#include "lanelines.h"
-#include "lanewords.h"
-#include "sides.h"
-#include "starttree.h"
-#include "timescovers.h"
+#include "overlay/lanelines.h"
+#include "overlay/lanewords.h"
+#include "overlay/sides.h"
+#include "overlay/starttree.h"
+#include "overlay/timescovers.h"
 
-namespace zev {
-
+namespace zev::data {
 class Dataset;
+}
+
+namespace zev::overlay {
 
 // The two lane panels: what the console has told about each lane, the lines
 // composed from it, the driver photos from the lanes' vehicle rows, the time
@@ -25,7 +27,7 @@ public:
         bool loadPhotosAtClearing; // else the clearing only writes the files
     };
 
-    LanePanels(const QWidget *window, Options options, StartTree &tree, PerLane<Dataset *> vehicleRows);
+    LanePanels(const QWidget *window, Options options, StartTree &tree, PerLane<data::Dataset *> vehicleRows);
 
     const LaneState &lane(Lane which) const { return m_lanes[which]; }
     TimesCovers &covers() { return m_covers; }
@@ -52,15 +54,15 @@ private:
     void clearSide(Side which);
     void composeLines(Lane leftLane, const QString &vehicleSeparator);
     void placeClearingPhoto(Lane lane, const QString &folder);
-    void loadStoredPhoto(Lane lane, Picture *photo, const QString &folder);
+    void loadStoredPhoto(Lane lane, shell::Picture *photo, const QString &folder);
 
     const Options m_options;
     StartTree &m_tree;
-    const PerLane<Dataset *> m_vehicleRows;
+    const PerLane<data::Dataset *> m_vehicleRows;
     PerSide<SideControls> m_sides;
     PerLane<LaneState> m_lanes;
     TimesCovers m_covers;
     LaneWords m_words;
 };
 
-} // namespace zev
+} // namespace zev::overlay

@@ -1,15 +1,15 @@
-#include "lanewords.h"
-#include "form.h"
+#include "overlay/lanewords.h"
+#include "core/shell/form.h"
 
-namespace zev {
+namespace zev::overlay {
 
 LaneWords::LaneWords(const QWidget *window, bool inLayout) : m_inLayout(inLayout)
 {
     if (!inLayout)
         return;
     for (const Lane lane : kBothLanes)
-        m_words[lane] = {control<Label>(window, sideName("lblStatus", ownSide(lane))),
-                         control<Label>(window, sideName("lblPos", ownSide(lane)))};
+        m_words[lane] = {shell::control<shell::Label>(window, sideName("lblStatus", ownSide(lane))),
+                         shell::control<shell::Label>(window, sideName("lblPos", ownSide(lane)))};
 }
 
 void LaneWords::setStatus(Lane lane, const QString &word) const
@@ -24,7 +24,7 @@ void LaneWords::setPosition(Lane lane, const QString &position) const
         m_words[lane].position->setText(position);
 }
 
-void LaneWords::blank(Label *Words::*which) const
+void LaneWords::blank(shell::Label *Words::*which) const
 {
     if (!m_inLayout)
         return;
@@ -32,4 +32,4 @@ void LaneWords::blank(Label *Words::*which) const
         (words.*which)->setText(QString());
 }
 
-} // namespace zev
+} // namespace zev::overlay

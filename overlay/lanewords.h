@@ -1,7 +1,7 @@
 #pragma once
-#include "sides.h"
+#include "overlay/sides.h"
 
-namespace zev {
+namespace zev::overlay {
 
 // The one-bar layout's status word and position of each lane. They belong to
 // their lane whatever the camera side, like the winner and disqualified marks.
@@ -20,13 +20,13 @@ public:
 private:
     struct Words
     {
-        Label *status = nullptr;
-        Label *position = nullptr;
+        shell::Label *status = nullptr;
+        shell::Label *position = nullptr;
     };
-    void blank(Label *Words::*which) const;
+    void blank(shell::Label *Words::*which) const;
 
     const bool m_inLayout;
     PerLane<Words> m_words;
 };
 
-} // namespace zev
+} // namespace zev::overlay

@@ -1,8 +1,8 @@
-#include "overlaywindow.h"
+#include "overlay/overlaywindow.h"
 
 #include <ranges>
 
-namespace zev {
+namespace zev::overlay {
 
 namespace {
 
@@ -14,7 +14,7 @@ void paintArtwork(const QWidget *window, const std::vector<std::span<const layou
         auto it = painted.find(picture.paint);
         if (it == painted.end())
             it = painted.insert(picture.paint, picture.paint());
-        control<Picture>(window, QString::fromLatin1(picture.control))->setPicture(*it);
+        shell::control<shell::Picture>(window, QString::fromLatin1(picture.control))->setPicture(*it);
     }
 }
 
@@ -27,8 +27,8 @@ LanePanels::Options laneOptions(const OverlayVariant &variant)
 
 } // namespace
 
-OverlayWindow::OverlayWindow(const OverlayVariant &variant, TDM &dm, const Settings &settings)
-    : MainWindow(variant.window, dm, settings),
+OverlayWindow::OverlayWindow(const OverlayVariant &variant, data::TDM &dm, const text::Settings &settings)
+    : shell::MainWindow(variant.window, dm, settings),
       m_variant(variant),
       m_runPanel(ctl(variant.runPanel)),
       m_classPanel(ctl("pnlClass")),
@@ -44,9 +44,9 @@ OverlayWindow::OverlayWindow(const OverlayVariant &variant, TDM &dm, const Setti
     }
     m_keys = keyTable();
 
-    auto *background = ctl<Picture>("imgFundo");
-    connect(background, &Picture::clicked, this, &OverlayWindow::imgFundoClick);
-    connect(background, &Picture::doubleClicked, this, &OverlayWindow::imgFundoDblClick);
+    auto *background = ctl<shell::Picture>("imgFundo");
+    connect(background, &shell::Picture::clicked, this, &OverlayWindow::imgFundoClick);
+    connect(background, &shell::Picture::doubleClicked, this, &OverlayWindow::imgFundoDblClick);
 
     connect(&m_carousel, &Carousel::pagesStarting, this, &OverlayWindow::showClassification);
     connect(&m_carousel, &Carousel::pageCleared, this, [this] { m_lanes.forgetReactionTimes(); });
@@ -132,4 +132,4 @@ void OverlayWindow::imgFundoDblClick()
     ctl("ckCameraPos")->hide();
 }
 
-} // namespace zev
+} // namespace zev::overlay

@@ -1,25 +1,25 @@
 #pragma once
-#include "carousel.h"
-#include "lanepanels.h"
-#include "picturefiles.h"
-#include "starttree.h"
-#include "variant.h"
+#include "overlay/carousel.h"
+#include "overlay/lanepanels.h"
+#include "core/picture/picturefiles.h"
+#include "overlay/starttree.h"
+#include "overlay/variant.h"
 
 #include <QHash>
 #include <functional>
 
-namespace zev {
+namespace zev::overlay {
 
 // The main window of the run overlay programs. It lays out its parts - the
 // start tree, the lane panels and the classification carousel - and owns the
 // one table that turns feed records into their effects (dispatch.cpp). The
 // run panel is brought by the feed, the classification panel by the carousel.
 // The three programs differ only by their OverlayVariant.
-class OverlayWindow : public MainWindow
+class OverlayWindow : public shell::MainWindow
 {
     Q_OBJECT
 public:
-    OverlayWindow(const OverlayVariant &variant, TDM &dm, const Settings &settings);
+    OverlayWindow(const OverlayVariant &variant, data::TDM &dm, const text::Settings &settings);
 
     void FormCreate() override;
     void setUpRunScreen();
@@ -67,4 +67,4 @@ private:
     QHash<QString, KeyHandler> m_keys;
 };
 
-} // namespace zev
+} // namespace zev::overlay

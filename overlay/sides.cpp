@@ -1,7 +1,7 @@
-#include "sides.h"
-#include "form.h"
+#include "overlay/sides.h"
+#include "core/shell/form.h"
 
-namespace zev {
+namespace zev::overlay {
 
 namespace {
 
@@ -58,26 +58,26 @@ void TimeDisplay::blankAndHide() const
 
 void SideControls::blankLines() const
 {
-    for (Label *line : {name, vehicle, category})
+    for (shell::Label *line : {name, vehicle, category})
         line->setText(QString());
 }
 
 SideControls findSideControls(const QWidget *window, Side side, bool withCaptionBoxes)
 {
     SideControls controls{
-        .name = control<Label>(window, sideName("lblPiloto", side)),
-        .vehicle = control<Label>(window, sideName("lblVeiculo", side)),
-        .category = control<Label>(window, sideName("lblCateg", side)),
-        .photo = control<Picture>(window, sideName("fotoPiloto", side)),
+        .name = shell::control<shell::Label>(window, sideName("lblPiloto", side)),
+        .vehicle = shell::control<shell::Label>(window, sideName("lblVeiculo", side)),
+        .category = shell::control<shell::Label>(window, sideName("lblCateg", side)),
+        .photo = shell::control<shell::Picture>(window, sideName("fotoPiloto", side)),
         .times = {},
     };
     for (int slot = 0; slot < kSlots; ++slot) {
         const TimeNames &names = kTimeNames[size_t(side)][slot];
-        controls.times[size_t(slot)] = {control<Label>(window, QString::fromLatin1(names.value)),
-                                        control<Label>(window, QString::fromLatin1(names.caption)),
-                                        withCaptionBoxes ? control<Picture>(window, QString::fromLatin1(names.box)) : nullptr};
+        controls.times[size_t(slot)] = {shell::control<shell::Label>(window, QString::fromLatin1(names.value)),
+                                        shell::control<shell::Label>(window, QString::fromLatin1(names.caption)),
+                                        withCaptionBoxes ? shell::control<shell::Picture>(window, QString::fromLatin1(names.box)) : nullptr};
     }
     return controls;
 }
 
-} // namespace zev
+} // namespace zev::overlay

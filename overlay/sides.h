@@ -1,9 +1,9 @@
 #pragma once
-#include "widgets.h"
+#include "core/shell/widgets.h"
 
 #include <array>
 
-namespace zev {
+namespace zev::overlay {
 
 // Lanes are the console's, sides are the screen's: lane A is shown on the
 // left side unless the camera stands beyond the start tree.
@@ -49,9 +49,9 @@ inline constexpr int kLamps = 6;
 // layout without caption boxes.
 struct TimeDisplay
 {
-    Label *value;
-    Label *caption;
-    Picture *box;
+    shell::Label *value;
+    shell::Label *caption;
+    shell::Picture *box;
 
     void show(const QString &text) const;
     void hide() const;
@@ -63,10 +63,10 @@ struct TimeDisplay
 // The lines, photo and time displays of one side of the run panel, found by name once.
 struct SideControls
 {
-    Label *name;
-    Label *vehicle;
-    Label *category;
-    Picture *photo;
+    shell::Label *name;
+    shell::Label *vehicle;
+    shell::Label *category;
+    shell::Picture *photo;
     std::array<TimeDisplay, kSlots> times;
 
     const TimeDisplay &time(Slot slot) const { return times[size_t(slot)]; }
@@ -78,4 +78,4 @@ SideControls findSideControls(const QWidget *window, Side side, bool withCaption
 // The name of a side's control: the stem and A (left) or B (right).
 QString sideName(const char *stem, Side side);
 
-} // namespace zev
+} // namespace zev::overlay

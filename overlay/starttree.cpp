@@ -1,9 +1,9 @@
-#include "starttree.h"
-#include "form.h"
+#include "overlay/starttree.h"
+#include "core/shell/form.h"
 
 #include <QCheckBox>
 
-namespace zev {
+namespace zev::overlay {
 
 namespace {
 
@@ -16,11 +16,11 @@ constexpr Lamp kPutOutOrder[] = {Lamp::Disqualified, Lamp::Winner, Lamp::RedLigh
 
 } // namespace
 
-StartTree::StartTree(const QWidget *window) : m_cameraBox(control<QCheckBox>(window, QStringLiteral("ckCameraPos")))
+StartTree::StartTree(const QWidget *window) : m_cameraBox(shell::control<QCheckBox>(window, QStringLiteral("ckCameraPos")))
 {
     for (const Side side : kBothSides)
         for (int which = 0; which < kLamps; ++which)
-            m_lamps[side][size_t(which)] = control<Picture>(window, sideName(kLampNames[which], side));
+            m_lamps[side][size_t(which)] = shell::control<shell::Picture>(window, sideName(kLampNames[which], side));
 }
 
 // Read at every key: lamps lit before the operator ticks it stay where they were lit.
@@ -45,4 +45,4 @@ void StartTree::putOut(Side side)
         lamp(side, which)->hide();
 }
 
-} // namespace zev
+} // namespace zev::overlay

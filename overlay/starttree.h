@@ -1,9 +1,9 @@
 #pragma once
-#include "sides.h"
+#include "overlay/sides.h"
 
 class QCheckBox;
 
-namespace zev {
+namespace zev::overlay {
 
 // The start tree: the lamp boxes of both sides and the operator's camera box.
 // A lane's lamps light on its own side, or on the other side while the camera
@@ -22,10 +22,10 @@ public:
     void putOut(Side side);
 
 private:
-    Picture *lamp(Side side, Lamp which) const { return m_lamps[side][size_t(which)]; }
+    shell::Picture *lamp(Side side, Lamp which) const { return m_lamps[side][size_t(which)]; }
 
     QCheckBox *const m_cameraBox;
-    PerSide<std::array<Picture *, kLamps>> m_lamps;
+    PerSide<std::array<shell::Picture *, kLamps>> m_lamps;
 };
 
-} // namespace zev
+} // namespace zev::overlay

@@ -1,11 +1,11 @@
-#include "timescovers.h"
-#include "form.h"
+#include "overlay/timescovers.h"
+#include "core/shell/form.h"
 
-namespace zev {
+namespace zev::overlay {
 
 TimesCovers::TimesCovers(const QWidget *window)
-    : m_coverA(control<QWidget>(window, QStringLiteral("pnlEscondeA"))),
-      m_coverB(control<QWidget>(window, QStringLiteral("pnlEscondeB")))
+    : m_coverA(shell::control<QWidget>(window, QStringLiteral("pnlEscondeA"))),
+      m_coverB(shell::control<QWidget>(window, QStringLiteral("pnlEscondeB")))
 {
 }
 
@@ -34,4 +34,4 @@ void TimesCovers::setIfChosen(ShowTimes choice, bool up)
     m_coverB->setVisible(up);
 }
 
-} // namespace zev
+} // namespace zev::overlay

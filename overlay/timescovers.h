@@ -3,7 +3,7 @@
 
 class QWidget;
 
-namespace zev {
+namespace zev::overlay {
 
 // The two cover panels over the run display and the operator's choice that
 // moves them. Only the keys that apply the choice move them; the choice alone
@@ -37,4 +37,4 @@ private:
     ShowTimes m_showTimes = ShowTimes::Unset;
 };
 
-} // namespace zev
+} // namespace zev::overlay

@@ -1,15 +1,15 @@
 #pragma once
-#include "layouts/layouts.h"
-#include "mainwindow.h"
+#include "overlay/layouts/layouts.h"
+#include "core/shell/mainwindow.h"
 
-namespace zev {
+namespace zev::overlay {
 
 // Which of the three run overlay programs a window is: its layout and
 // artwork as data, and the few behaviours in which the programs differ.
 struct OverlayVariant
 {
-    WindowProfile window;
-    DataModuleProfile data;
+    shell::WindowProfile window;
+    data::DataModuleProfile data;
     std::vector<std::span<const layouts::ControlArtwork>> artwork;
     const char *runPanel = "pnlTempos";
     // The time displays have caption boxes behind their captions; without
@@ -33,4 +33,4 @@ const OverlayVariant &temposTvVariant();
 const OverlayVariant &temposTvV3Variant();
 const OverlayVariant &classTvVariant();
 
-} // namespace zev
+} // namespace zev::overlay

@@ -1,10 +1,10 @@
 // --version and --help of every program and tool: answered without a display,
 // the same settings table as the README, and the places each one writes to.
-#include "commandline.h"
-#include "settings.h"
-#include "statusserver.h"
-#include "testmain.h"
-#include "version.h"
+#include "core/text/commandline.h"
+#include "core/text/settings.h"
+#include "core/shell/statusserver.h"
+#include "tests/testmain.h"
+#include "core/text/version.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 using namespace zev;
+using namespace zev::text;
 
 namespace {
 
@@ -170,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(answer.out.contains("  lock           " + place.filePath("zev-tv-<key>.lock")), lock);
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", place.path().toUtf8());
-        const QString socket = StatusServer::folder() + "/" + program + "-<pid>\n";
+        const QString socket = shell::StatusServer::folder() + "/" + program + "-<pid>\n";
         qputenv("XDG_RUNTIME_DIR", runtime);
         QVERIFY2(answer.out.contains("  status socket  " + socket), qPrintable(answer.out));
     }

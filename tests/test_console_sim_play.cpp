@@ -1,9 +1,9 @@
 // Scripts played to screens on loopback: blocks arrive as written, faults reach the screen as
 // a real network shows them, and a recording of a played script replays the same blocks.
 
-#include "consoleserver.h"
-#include "scriptplayer.h"
-#include "scriptrecorder.h"
+#include "tools/console/consoleserver.h"
+#include "tools/console-sim/scriptplayer.h"
+#include "tools/console-sim/scriptrecorder.h"
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>

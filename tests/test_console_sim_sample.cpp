@@ -1,14 +1,14 @@
 // The sample event of the demo, loaded into a private database: the screens' own queries find
 // its classification, and every photo it holds reads back as a picture.
 
-#include "datamodule.h"
-#include "failure.h"
-#include "picturefiles.h"
-#include "sampleevent.h"
-#include "script.h"
-#include "text.h"
-#include "testdb.h"
-#include "testmain.h"
+#include "core/data/datamodule.h"
+#include "core/text/failure.h"
+#include "core/picture/picturefiles.h"
+#include "tools/console-sim/sampleevent.h"
+#include "tools/console-sim/script.h"
+#include "core/text/text.h"
+#include "tests/support/testdb.h"
+#include "tests/testmain.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -17,6 +17,9 @@
 #include <map>
 
 using namespace zev;
+using namespace zev::data;
+using namespace zev::picture;
+using namespace zev::text;
 using namespace zev::sim;
 
 namespace {

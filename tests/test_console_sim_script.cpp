@@ -1,9 +1,9 @@
 // Race scripts as people write them: each line to its step, mistakes reported by line, and
 // recorded bytes written so that they read back the same.
 
-#include "script.h"
-#include "testdb.h"
-#include "text.h"
+#include "tools/console-sim/script.h"
+#include "tests/support/testdb.h"
+#include "core/text/text.h"
 
 #include <QFile>
 #include <QSet>
@@ -206,7 +206,7 @@ void TestConsoleSimScript::raceDayPlaysEveryKey()
     QSet<QString> keys;
     int longestPause = 0;
     for (const Step& step : script.steps) {
-        for (const QString& record : zev::decodeWindows1252(step.bytes + step.rest).split('@', Qt::SkipEmptyParts))
+        for (const QString& record : zev::text::decodeWindows1252(step.bytes + step.rest).split('@', Qt::SkipEmptyParts))
             keys << record.section(':', 0, 0);
         if (step.kind == Kind::Wait)
             longestPause = qMax(longestPause, step.amount);

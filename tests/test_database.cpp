@@ -1,14 +1,16 @@
 // The dataset layer and the data module against a real MariaDB server.
-#include "databaseserver.h"
-#include "datamodule.h"
-#include "failure.h"
-#include "testdb.h"
+#include "tests/support/databaseserver.h"
+#include "core/data/datamodule.h"
+#include "core/text/failure.h"
+#include "tests/support/testdb.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
 
 using namespace zev;
+using namespace zev::data;
+using namespace zev::text;
 
 namespace {
 

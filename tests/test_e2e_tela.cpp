@@ -1,12 +1,13 @@
 // tela-lista end to end: the program started as on air against the sample
 // event in the real database, the console naming the pairings over loopback,
 // and the competitor cards checked after each showing.
-#include "consoleplayer.h"
-#include "onscreen.h"
-#include "programrig.h"
-#include "testmain.h"
+#include "tests/support/consoleplayer.h"
+#include "tests/support/onscreen.h"
+#include "tests/support/programrig.h"
+#include "tests/testmain.h"
 
 using namespace zev;
+using namespace zev::faceoff;
 using onscreen::isKey;
 
 namespace {

@@ -1,11 +1,13 @@
 // tempos-tv end to end: the program started as on air against the sample
 // event in the real database, the console playing a race script over
 // loopback, and the screen checked after each stretch of the race.
-#include "onscreen.h"
-#include "samplerace.h"
-#include "testmain.h"
+#include "tests/support/onscreen.h"
+#include "tests/support/samplerace.h"
+#include "tests/testmain.h"
 
 using namespace zev;
+using namespace zev::overlay;
+using namespace zev::shell;
 using namespace onscreen;
 
 namespace {

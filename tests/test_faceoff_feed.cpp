@@ -1,13 +1,13 @@
 // The face-off screen's record loop: code records re-open the lane queries,
 // an "Alinhar" starts a showing only while the flag allows it, and records
 // without ":" repeat the record before them.
-#include "test_faceoff_rig.h"
-#include "testmain.h"
-#include "text.h"
+#include "tests/test_faceoff_rig.h"
+#include "tests/testmain.h"
+#include "core/text/text.h"
 
 #include <QSignalSpy>
 
-using namespace faceoff;
+using namespace faceoffrig;
 using CardsShown = FaceoffWindow::CardsShown;
 
 class TestFaceoffFeed : public QObject
@@ -108,7 +108,7 @@ private Q_SLOTS:
         if (failure.isEmpty()) {
             QCOMPARE(rig.log().last().endsWith("Ping"), true); // nothing went wrong since discovery
             // The whole block once per record and once more at the end.
-            QCOMPARE(rig.window->views.Memo1->lines().count(block), zev::splitBy(block, '@').size() + 1);
+            QCOMPARE(rig.window->views.Memo1->lines().count(block), zev::text::splitBy(block, '@').size() + 1);
         } else {
             QCOMPARE(rig.log().last(), failure);
             QVERIFY(!rig.window->qryDadosPilotoB.isOpen());

@@ -2,13 +2,13 @@
 // become the cards' texts and the five pictures, written to the photo folder
 // and read back; a failing step stops the fill and the next "Alinhar" tries
 // again.
-#include "picturefiles.h"
-#include "test_faceoff_rig.h"
-#include "testmain.h"
+#include "core/picture/picturefiles.h"
+#include "tests/test_faceoff_rig.h"
+#include "tests/testmain.h"
 
 #include <QFile>
 
-using namespace faceoff;
+using namespace faceoffrig;
 
 class TestFaceoffFill : public QObject
 {

@@ -1,16 +1,20 @@
 // The reveal and the hide tick: four panels rolled into view one after the
 // other, each from its own edge over its own time with frames painted on the
 // way, and taken away again by the hide tick.
-#include "faceoffwindow.h"
-#include "test_faceoff_rig.h"
-#include "testmain.h"
-#include "typeface.h"
+#include "faceoff/faceoffwindow.h"
+#include "tests/test_faceoff_rig.h"
+#include "tests/testmain.h"
+#include "assets/typeface.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace zev;
-using namespace faceoff;
+using namespace zev::artwork;
+using namespace zev::faceoff;
+using namespace zev::shell;
+using namespace zev::text;
+using namespace faceoffrig;
 
 namespace {
 

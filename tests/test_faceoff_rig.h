@@ -3,12 +3,12 @@
 // (an event with its logo, two vehicles with photos) through a discovery
 // answered by the console double, records fed through the real record loop,
 // and pictures made to order.
-#include "faceoffprogram.h"
-#include "faceoffwindow.h"
-#include "failure.h"
-#include "failurehub.h"
-#include "screenstart.h"
-#include "testdb.h"
+#include "faceoff/faceoffprogram.h"
+#include "faceoff/faceoffwindow.h"
+#include "core/text/failure.h"
+#include "core/text/failurehub.h"
+#include "tests/support/screenstart.h"
+#include "tests/support/testdb.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -16,9 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace faceoff {
+namespace faceoffrig {
 
 using namespace zev;
+using namespace zev::faceoff;
+using namespace zev::link;
+using namespace zev::shell;
+using namespace zev::text;
 
 inline constexpr QRgb kKey = qRgb(255, 0, 255);
 
@@ -170,4 +174,4 @@ struct Rig
     QStringList log() const { return window->views.mLog->lines(); }
 };
 
-} // namespace faceoff
+} // namespace faceoffrig

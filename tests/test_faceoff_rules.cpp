@@ -1,12 +1,13 @@
 // The face-off screen's rules that need no window: the card's text lines and
 // the growing visible part of a panel while it rolls in.
-#include "cardtext.h"
-#include "rollreveal.h"
-#include "testmain.h"
+#include "faceoff/cardtext.h"
+#include "faceoff/rollreveal.h"
+#include "tests/testmain.h"
 
 using namespace zev;
+using namespace zev::faceoff;
 
-Q_DECLARE_METATYPE(zev::Roll)
+Q_DECLARE_METATYPE(zev::faceoff::Roll)
 
 class TestFaceoffRules : public QObject
 {
@@ -34,7 +35,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, piloto);
         QFETCH(QString, apelido);
-        QTEST(zev::nameLine(piloto, apelido), "expected");
+        QTEST(zev::faceoff::nameLine(piloto, apelido), "expected");
     }
 
     void vehicleLine_data()
@@ -51,7 +52,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, veiculo);
         QFETCH(QString, equipe);
-        QTEST(zev::vehicleLine(veiculo, equipe), "expected");
+        QTEST(zev::faceoff::vehicleLine(veiculo, equipe), "expected");
     }
 
     // A 386 x 620 card and a 260 x 321 emblem panel, as the screen has them.
@@ -75,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QRect, area);
         QFETCH(Roll, roll);
         QFETCH(double, progress);
-        QTEST(zev::visiblePart(area, roll, progress), "expected");
+        QTEST(zev::faceoff::visiblePart(area, roll, progress), "expected");
     }
 };
 

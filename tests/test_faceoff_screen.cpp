@@ -2,13 +2,13 @@
 // checked at the places of its layout (artwork at its own size, photos in
 // their fit modes and drawing order, texts, cuts at the panel edges, key
 // colour everywhere else), and the program's windows.
-#include "artwork.h"
-#include "faceoffprogram.h"
-#include "onscreen.h"
-#include "test_faceoff_rig.h"
-#include "testmain.h"
+#include "assets/artwork.h"
+#include "faceoff/faceoffprogram.h"
+#include "tests/support/onscreen.h"
+#include "tests/test_faceoff_rig.h"
+#include "tests/testmain.h"
 
-using namespace faceoff;
+using namespace faceoffrig;
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The console misbehaves, tempos-tv stays on air: a console PC switched off in
 // the middle of a block and back, a connection reset or closed, two consoles
 // answering discovery. Every case ends with the next run shown right.
-#include "samplerace.h"
-#include "testmain.h"
+#include "tests/support/samplerace.h"
+#include "tests/testmain.h"
 
 using namespace zev;
+using namespace zev::overlay;
 
 namespace {
 

@@ -4,17 +4,22 @@
 // box was drawn for. Both tempos-tv and tela-lista, each case ending with the
 // next run shown right. A database server of the suite's own, whose packets
 // are large enough for a 60-MB photo.
-#include "databaseserver.h"
-#include "noisephoto.h"
-#include "onscreen.h"
-#include "samplerace.h"
-#include "testmain.h"
+#include "tests/support/databaseserver.h"
+#include "tests/support/noisephoto.h"
+#include "tests/support/onscreen.h"
+#include "tests/support/samplerace.h"
+#include "tests/testmain.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
 using namespace zev;
+using namespace zev::faceoff;
+using namespace zev::overlay;
+using namespace zev::picture;
+using namespace zev::shell;
+using namespace zev::text;
 using namespace onscreen;
 
 namespace {

@@ -5,14 +5,16 @@
 // first discovery, and goes on;
 // the programs' password is not the server's until the site puts it right.
 // Every test has a server of its own, so that stopping it disturbs no other.
-#include "databaseserver.h"
-#include "holdmonitor.h"
-#include "samplerace.h"
-#include "testmain.h"
+#include "tests/support/databaseserver.h"
+#include "tests/support/holdmonitor.h"
+#include "tests/support/samplerace.h"
+#include "tests/testmain.h"
 
 #include <QSqlQuery>
 
 using namespace zev;
+using namespace zev::faceoff;
+using namespace zev::overlay;
 
 namespace {
 

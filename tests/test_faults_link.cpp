@@ -4,9 +4,9 @@
 // connections that end every way while a descriptor is kept for the
 // farewell; failures in each kind of handler. Every case ends with the next
 // run shown right.
-#include "feedfaults.h"
-#include "samplerace.h"
-#include "testmain.h"
+#include "tests/support/feedfaults.h"
+#include "tests/support/samplerace.h"
+#include "tests/testmain.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -16,6 +16,10 @@
 #include <unistd.h>
 
 using namespace zev;
+using namespace zev::faceoff;
+using namespace zev::link;
+using namespace zev::overlay;
+using namespace zev::shell;
 using namespace std::chrono_literals;
 
 namespace {

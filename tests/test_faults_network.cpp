@@ -3,17 +3,19 @@
 // discovery. The suite runs in a network namespace of its own, with its own
 // database server, so that dropping traffic and looking up garbage host names
 // reach nothing else.
-#include "databaseserver.h"
-#include "privatenetwork.h"
-#include "samplerace.h"
-#include "testmain.h"
-#include "text.h"
+#include "tests/support/databaseserver.h"
+#include "tests/support/privatenetwork.h"
+#include "tests/support/samplerace.h"
+#include "tests/testmain.h"
+#include "core/text/text.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QUdpSocket>
 
 using namespace zev;
+using namespace zev::overlay;
+using namespace zev::text;
 
 namespace {
 

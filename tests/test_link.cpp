@@ -1,19 +1,22 @@
 // The link to the console on loopback: discovery, the feed connection with
 // greeting, farewell and reconnects, and the cutting of blocks into records.
-#include "datamodule.h"
-#include "failure.h"
-#include "failurehub.h"
-#include "feedfaults.h"
-#include "feedlink.h"
-#include "testdb.h"
-#include "testmain.h"
-#include "threadedconsole.h"
+#include "core/data/datamodule.h"
+#include "core/text/failure.h"
+#include "core/text/failurehub.h"
+#include "tests/support/feedfaults.h"
+#include "core/link/feedlink.h"
+#include "tests/support/testdb.h"
+#include "tests/testmain.h"
+#include "tests/support/threadedconsole.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace zev;
+using namespace zev::data;
+using namespace zev::link;
+using namespace zev::text;
 
 namespace {
 

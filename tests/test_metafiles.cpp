@@ -2,15 +2,17 @@
 // written by libUEMF's writer (tests/fixtures/metafiles/make-metafiles.c), not
 // by our reader: a 96 x 48 picture at 96 dpi with a red square at (8,8)-(40,40),
 // a white one at (56,8)-(88,40) and nothing painted elsewhere.
-#include "failure.h"
-#include "picturefiles.h"
-#include "testmain.h"
+#include "core/text/failure.h"
+#include "core/picture/picturefiles.h"
+#include "tests/testmain.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 using namespace zev;
+using namespace zev::picture;
+using namespace zev::text;
 
 static int fontconfigShutdowns = 0;
 

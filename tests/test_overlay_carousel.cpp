@@ -1,12 +1,15 @@
 // The classification carousel against the real database: which categories
 // and times are listed, how a page is filled, the page order, and how the
 // feed ends it.
-#include "headlessapp.h"
-#include "onscreen.h"
-#include "test_overlay_rig.h"
-#include "testmain.h"
+#include "tests/support/headlessapp.h"
+#include "tests/support/onscreen.h"
+#include "tests/test_overlay_rig.h"
+#include "tests/testmain.h"
 
 using namespace zev;
+using namespace zev::overlay;
+using namespace zev::shell;
+using namespace zev::text;
 using onscreen::localised;
 
 namespace {

@@ -1,10 +1,13 @@
 // The run feed's keys and their effects on the run panel, with the camera
 // box ticked and not ticked; the times covers; the idle countdown.
-#include "headlessapp.h"
-#include "test_overlay_rig.h"
-#include "testmain.h"
+#include "tests/support/headlessapp.h"
+#include "tests/test_overlay_rig.h"
+#include "tests/testmain.h"
 
 using namespace zev;
+using namespace zev::overlay;
+using namespace zev::shell;
+using namespace zev::text;
 using ShowTimes = TimesCovers::ShowTimes;
 
 namespace {

@@ -1,14 +1,16 @@
 // The lane panels: line composition, the clearing with photos from the real
 // database, the camera side, and the refill when the lamps go off.
-#include "onscreen.h"
-#include "picturefiles.h"
-#include "test_overlay_rig.h"
-#include "testmain.h"
+#include "tests/support/onscreen.h"
+#include "core/picture/picturefiles.h"
+#include "tests/test_overlay_rig.h"
+#include "tests/testmain.h"
 
 #include <QDir>
 #include <QFile>
 
 using namespace zev;
+using namespace zev::overlay;
+using namespace zev::shell;
 
 namespace {
 

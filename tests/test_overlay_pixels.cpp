@@ -1,14 +1,17 @@
 // The run overlay as the video mixer sees it: grabbed pixels at the places
 // and in the colours of the layout.
-#include "headlessapp.h"
-#include "onscreen.h"
-#include "test_overlay_rig.h"
-#include "testmain.h"
-#include "typeface.h"
+#include "tests/support/headlessapp.h"
+#include "tests/support/onscreen.h"
+#include "tests/test_overlay_rig.h"
+#include "tests/testmain.h"
+#include "assets/typeface.h"
 
 #include <QFontInfo>
 
 using namespace zev;
+using namespace zev::artwork;
+using namespace zev::overlay;
+using namespace zev::shell;
 using namespace onscreen;
 
 namespace {

@@ -3,11 +3,11 @@
 // status socket, showing): discovery on loopback answered by the console
 // double, a photo folder and, when the test server is up, a private database
 // of its own.
-#include "failure.h"
-#include "failurehub.h"
-#include "overlayprogram.h"
-#include "screenstart.h"
-#include "testdb.h"
+#include "core/text/failure.h"
+#include "core/text/failurehub.h"
+#include "overlay/overlayprogram.h"
+#include "tests/support/screenstart.h"
+#include "tests/support/testdb.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -15,17 +15,17 @@
 #include <memory>
 
 // The three programs by name, for tables of cases.
-inline const QList<std::pair<QString, const zev::OverlayVariant *>> &overlayPrograms()
+inline const QList<std::pair<QString, const zev::overlay::OverlayVariant *>> &overlayPrograms()
 {
-    static const QList<std::pair<QString, const zev::OverlayVariant *>> programs{
-        {"tempos-tv", &zev::temposTvVariant()},
-        {"tempos-tv-v3", &zev::temposTvV3Variant()},
-        {"class-tv", &zev::classTvVariant()},
+    static const QList<std::pair<QString, const zev::overlay::OverlayVariant *>> programs{
+        {"tempos-tv", &zev::overlay::temposTvVariant()},
+        {"tempos-tv-v3", &zev::overlay::temposTvV3Variant()},
+        {"class-tv", &zev::overlay::classTvVariant()},
     };
     return programs;
 }
 
-inline const zev::OverlayVariant &overlayProgram(const QString &name)
+inline const zev::overlay::OverlayVariant &overlayProgram(const QString &name)
 {
     for (const auto &[programName, variant] : overlayPrograms())
         if (programName == name)
@@ -34,11 +34,11 @@ inline const zev::OverlayVariant &overlayProgram(const QString &name)
 }
 
 // A variant's program, as its entry point starts it.
-inline zev::ProgramProfile overlayProfile(const zev::OverlayVariant &variant)
+inline zev::shell::ProgramProfile overlayProfile(const zev::overlay::OverlayVariant &variant)
 {
     for (const auto &[name, candidate] : overlayPrograms())
         if (candidate == &variant)
-            return zev::overlayProgram(name, variant);
+            return zev::overlay::overlayProgram(name, variant);
     qFatal("not a run overlay program: %s", qPrintable(variant.window.title));
 }
 
@@ -48,10 +48,10 @@ public:
     // With a database, `seed` runs before the window discovers the console, so
     // that discovery opens the organiser, event and category queries on it.
     explicit OverlayRig(bool withDatabase, const QStringList &seed = {}, bool runCreationHandler = true)
-        : OverlayRig(zev::temposTvVariant(), withDatabase, seed, runCreationHandler)
+        : OverlayRig(zev::overlay::temposTvVariant(), withDatabase, seed, runCreationHandler)
     {
     }
-    OverlayRig(const zev::OverlayVariant &variant, bool withDatabase, const QStringList &seed = {},
+    OverlayRig(const zev::overlay::OverlayVariant &variant, bool withDatabase, const QStringList &seed = {},
                bool runCreationHandler = true)
     {
         if (withDatabase) {
@@ -64,15 +64,15 @@ public:
         console->start();
         console->setAnswers(withDatabase ? QList<QByteArray>{"127.0.0.1"} : QList<QByteArray>{});
         // The tests drive the link themselves.
-        const zev::Settings settings = loopbackSettings(*console, db ? db->name() : QString(), photos.path(),
+        const zev::text::Settings settings = loopbackSettings(*console, db ? db->name() : QString(), photos.path(),
                                                         {.discoveryWaitMs = 30, .reconnectMs = 600000});
         // Without a server the connection cannot open at creation: it waits for a discovery.
-        zev::ProgramProfile profile = overlayProfile(variant);
+        zev::shell::ProgramProfile profile = overlayProfile(variant);
         profile.data.openAtCreation &= withDatabase;
-        zev::StartOptions options = kScreenInTest;
+        zev::shell::StartOptions options = kScreenInTest;
         options.creationHandler = runCreationHandler;
         program = startProgram(profile, settings, options);
-        window = &static_cast<zev::OverlayWindow &>(program->window());
+        window = &static_cast<zev::overlay::OverlayWindow &>(program->window());
         dm = &program->dm();
     }
 
@@ -82,8 +82,8 @@ public:
     {
         try {
             window->link.handleBlock(block);
-        } catch (const zev::Failure &failure) {
-            zev::reportFailure(failure.message());
+        } catch (const zev::text::Failure &failure) {
+            zev::text::reportFailure(failure.message());
         }
     }
 
@@ -92,15 +92,15 @@ public:
 
     template <typename T = QWidget>
     T *ctl(const char *name) const { return window->ctl<T>(name); }
-    QString text(const char *label) const { return ctl<zev::Label>(label)->text(); }
+    QString text(const char *label) const { return ctl<zev::shell::Label>(label)->text(); }
     bool shown(const char *name) const { return !ctl(name)->isHidden(); }
 
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<ThreadedConsole> console;
     QTemporaryDir photos;
-    std::unique_ptr<zev::Program> program;
-    QPointer<zev::OverlayWindow> window;
-    zev::TDM *dm = nullptr;
+    std::unique_ptr<zev::shell::Program> program;
+    QPointer<zev::overlay::OverlayWindow> window;
+    zev::data::TDM *dm = nullptr;
 };
 
 // The seed of a small open event: organiser, championship 1 and event 1.

@@ -1,13 +1,13 @@
 // Pictures taken from the database: written into the photo folder and read
 // back by extension. Names and bytes come from outside and are not trusted.
-#include "failure.h"
-#include "failurehub.h"
-#include "noisephoto.h"
-#include "onscreen.h"
-#include "picturefiles.h"
-#include "testmain.h"
-#include "version.h"
-#include "widgets.h"
+#include "core/text/failure.h"
+#include "core/text/failurehub.h"
+#include "tests/support/noisephoto.h"
+#include "tests/support/onscreen.h"
+#include "core/picture/picturefiles.h"
+#include "tests/testmain.h"
+#include "core/text/version.h"
+#include "core/shell/widgets.h"
 
 #include <QMutex>
 #include <QTemporaryDir>
@@ -16,6 +16,9 @@
 #include <unistd.h>
 
 using namespace zev;
+using namespace zev::picture;
+using namespace zev::shell;
+using namespace zev::text;
 
 namespace {
 

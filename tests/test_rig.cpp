@@ -1,9 +1,9 @@
 // The rig the other suites stand on: private databases with the console's schema, and the
 // console double on loopback. If these drift, every suite above them lies.
 
-#include "consoleserver.h"
-#include "databaseserver.h"
-#include "testdb.h"
+#include "tools/console/consoleserver.h"
+#include "tests/support/databaseserver.h"
+#include "tests/support/testdb.h"
 
 #include <QFileInfo>
 #include <QNetworkDatagram>

@@ -1,14 +1,17 @@
 // Details a crew sees on every screen: intervals kept to the millisecond, and
 // text on the key colour that the keyer cuts out cleanly, with no pink fringe.
-#include "faceoffprogram.h"
-#include "headlessapp.h"
-#include "overlayprogram.h"
-#include "test_overlay_rig.h"
+#include "faceoff/faceoffprogram.h"
+#include "tests/support/headlessapp.h"
+#include "overlay/overlayprogram.h"
+#include "tests/test_overlay_rig.h"
 
 #include <QStyle>
 #include <QStyleOptionButton>
 
 using namespace zev;
+using namespace zev::faceoff;
+using namespace zev::shell;
+using namespace zev::text;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The program shell: failures on air, one copy per program, the clock, the
 // on-air label and picture rules.
-#include "failure.h"
-#include "diagviews.h"
-#include "failurehub.h"
-#include "form.h"
-#include "mainwindow.h"
-#include "singleinstance.h"
-#include "testmain.h"
-#include "typeface.h"
+#include "core/text/failure.h"
+#include "core/shell/diagviews.h"
+#include "core/text/failurehub.h"
+#include "core/shell/form.h"
+#include "core/shell/mainwindow.h"
+#include "core/shell/singleinstance.h"
+#include "tests/testmain.h"
+#include "assets/typeface.h"
 
 #include <QGlyphRun>
 #include <QTextLayout>
@@ -17,6 +17,8 @@
 #include <QTimer>
 
 using namespace zev;
+using namespace zev::shell;
+using namespace zev::text;
 
 class TestShell : public QObject
 {
@@ -128,7 +130,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, locale);
         QFETCH(QDateTime, now);
-        QTEST(zev::clockCaption(now, locale == "C" ? QLocale::c() : QLocale(locale)), "caption");
+        QTEST(zev::shell::clockCaption(now, locale == "C" ? QLocale::c() : QLocale(locale)), "caption");
     }
 
     // Automatic size keeps the left edge, or the right edge when right-aligned.
@@ -188,7 +190,7 @@ private Q_SLOTS:
     // Every letter pair of a driver's name has a glyph in the on-air typeface.
     void noMissingGlyphs()
     {
-        zev::ensureTypeface();
+        zev::artwork::ensureTypeface();
         for (const bool bold : {false, true}) {
             QTextLayout layout("Roberto Martins Bartolomeu ÁÉÍÓÚ ãõç ñ", onAirFont(23, bold));
             layout.beginLayout();

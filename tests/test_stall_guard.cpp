@@ -1,8 +1,8 @@
 // How long a database that stops answering may hold the window thread: the
 // guard's budget on a clock of its own, and the database thread's deadline,
 // without a database.
-#include "sqlthread.h"
-#include "stallguard.h"
+#include "core/data/sqlthread.h"
+#include "core/data/stallguard.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -11,6 +11,7 @@
 #include <atomic>
 
 using namespace zev;
+using namespace zev::data;
 
 namespace {
 

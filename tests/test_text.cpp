@@ -1,11 +1,13 @@
 // Cutting feed text and the small text helpers every screen relies on.
-#include "blockassembler.h"
-#include "failure.h"
-#include "text.h"
+#include "core/link/blockassembler.h"
+#include "core/text/failure.h"
+#include "core/text/text.h"
 
 #include <QTest>
 
 using namespace zev;
+using namespace zev::link;
+using namespace zev::text;
 
 class TestText : public QObject
 {
@@ -91,7 +93,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(bool, valid);
         try {
-            const int number = zev::toInt32(value);
+            const int number = zev::text::toInt32(value);
             QVERIFY2(valid, "accepted an invalid value");
             QTEST(number, "number");
         } catch (const Failure &failure) {

@@ -2,8 +2,8 @@
 // grabbed by ImageMagick every 100 ms from the moment each is mapped: with a
 // console that never answers discovery, no grab holds the black of a window
 // that has not been painted. Skipped (77) where Xvfb, xwininfo or import is missing.
-#include "headlessapp.h"
-#include "testdb.h"
+#include "tests/support/headlessapp.h"
+#include "tests/support/testdb.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -1,20 +1,20 @@
 // zevctl: the pre-flight check against a private database holding a clean
 // event, the sample race day and rows made to fail; the programs' status
 // sockets with a fake state, a real run overlay and the tool itself.
-#include "eventcheck.h"
-#include "faceoffprogram.h"
-#include "failure.h"
-#include "onscreen.h"
-#include "picturefiles.h"
-#include "pictures.h"
-#include "sampleevent.h"
-#include "screens.h"
-#include "statusclient.h"
-#include "statusserver.h"
-#include "test_overlay_rig.h"
-#include "testdb.h"
-#include "testmain.h"
-#include "typeface.h"
+#include "tools/zevctl/eventcheck.h"
+#include "faceoff/faceoffprogram.h"
+#include "core/text/failure.h"
+#include "tests/support/onscreen.h"
+#include "core/picture/picturefiles.h"
+#include "tools/zevctl/pictures.h"
+#include "tools/console-sim/sampleevent.h"
+#include "tools/zevctl/screens.h"
+#include "tools/zevctl/statusclient.h"
+#include "core/shell/statusserver.h"
+#include "tests/test_overlay_rig.h"
+#include "tests/support/testdb.h"
+#include "tests/testmain.h"
+#include "assets/typeface.h"
 
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -32,6 +32,12 @@
 #include <unistd.h>
 
 using namespace zev;
+using namespace zev::artwork;
+using namespace zev::faceoff;
+using namespace zev::overlay;
+using namespace zev::picture;
+using namespace zev::shell;
+using namespace zev::text;
 using namespace zev::ctl;
 
 namespace {
@@ -150,7 +156,7 @@ QString zevctl()
 } // namespace
 
 Q_DECLARE_METATYPE(Blob)
-Q_DECLARE_METATYPE(zev::ProgramProfile)
+Q_DECLARE_METATYPE(zev::shell::ProgramProfile)
 
 class TestZevctl : public QObject
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Test entry point of a suite with one test class.
-#include "headlessapp.h"
+#include "tests/support/headlessapp.h"
 
 #include <QTest>
 

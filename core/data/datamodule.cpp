@@ -1,6 +1,6 @@
-#include "datamodule.h"
+#include "core/data/datamodule.h"
 
-namespace zev {
+namespace zev::data {
 
 static QStringList eventQueryText(bool withLogo)
 {
@@ -23,7 +23,7 @@ QStringList vehicleQueryText()
     return {QStringLiteral("select * from veiculo"), QStringLiteral("where CODIGO=:CODIGO")};
 }
 
-TDM::TDM(const DataModuleProfile &profile_, const Settings &settings)
+TDM::TDM(const DataModuleProfile &profile_, const text::Settings &settings)
     : profile(profile_),
       Zconet(QStringLiteral("Zconet")),
       qryOrganizador(Zconet, QStringLiteral("qryOrganizador"), {QStringLiteral("select * from ORGANIZADOR")}),
@@ -86,4 +86,4 @@ void TDM::qryListaPilotosAfterScroll()
     qryDadosVeiculo.open();
 }
 
-} // namespace zev
+} // namespace zev::data

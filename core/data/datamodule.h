@@ -1,8 +1,8 @@
 #pragma once
-#include "dataset.h"
-#include "settings.h"
+#include "core/data/dataset.h"
+#include "core/text/settings.h"
 
-namespace zev {
+namespace zev::data {
 
 // What differs between the programs in their data module.
 struct DataModuleProfile
@@ -17,7 +17,7 @@ struct DataModuleProfile
 class TDM
 {
 public:
-    TDM(const DataModuleProfile &profile, const Settings &settings);
+    TDM(const DataModuleProfile &profile, const text::Settings &settings);
 
     // Closes the connection (and so every query on it), re-points it at the
     // console's host and re-reads organiser, event and categories.
@@ -38,4 +38,4 @@ public:
 // Text of the per-lane vehicle queries that each main window adds.
 QStringList vehicleQueryText();
 
-} // namespace zev
+} // namespace zev::data

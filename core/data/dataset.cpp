@@ -1,5 +1,5 @@
-#include "dataset.h"
-#include "failure.h"
+#include "core/data/dataset.h"
+#include "core/text/failure.h"
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace zev {
+namespace zev::data {
 
 namespace {
 
@@ -124,7 +124,7 @@ Answer Connection::call(const QString &what, std::function<Answer()> work)
 {
     if (!answering()) {
         m_lastError = notAnswering(what);
-        throw Failure(m_lastError);
+        throw text::Failure(m_lastError);
     }
     // Shared with the job: one given up fills it after this call has ended.
     auto answer = std::make_shared<Answer>();
@@ -135,7 +135,7 @@ Answer Connection::call(const QString &what, std::function<Answer()> work)
     if (!waited.ended) {
         m_lastStall = m_thread.trouble();
         m_lastError = notAnswering(what);
-        throw Failure(m_lastError);
+        throw text::Failure(m_lastError);
     }
     return std::move(*answer);
 }
@@ -163,7 +163,7 @@ void Connection::open()
     });
     m_lastError = error;
     if (!error.isEmpty())
-        throw Failure(error);
+        throw text::Failure(error);
     m_open = true;
 }
 
@@ -179,7 +179,7 @@ Connection::Table Connection::select(const QString &what, const QString &sql, co
     Selected selected = call<Selected>(what, [name = m_name, sql, params] { return selectOn(name, sql, params); });
     m_lastError = selected.error;
     if (!selected.error.isEmpty())
-        throw Failure(selected.error);
+        throw text::Failure(selected.error);
     return std::move(selected.table);
 }
 
@@ -225,7 +225,7 @@ void Dataset::open()
     if (m_open)
         return;
     if (!m_connection.isOpen())
-        throw Failure(QStringLiteral("%1: Not connected to the database").arg(m_objectName));
+        throw text::Failure(QStringLiteral("%1: Not connected to the database").arg(m_objectName));
     Connection::Table table = m_connection.select(m_objectName, m_sql, m_params);
     m_columns = std::move(table.columns);
     m_rows = std::move(table.rows);
@@ -248,7 +248,7 @@ void Dataset::close()
 void Dataset::requireOpen() const
 {
     if (!m_open)
-        throw Failure(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_objectName));
+        throw text::Failure(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_objectName));
 }
 
 void Dataset::first()
@@ -291,7 +291,7 @@ QVariant Dataset::value(const QString &column) const
         return {};
     const auto it = m_columns.constFind(column.toLower());
     if (it == m_columns.cend())
-        throw Failure(QStringLiteral("%1: Field '%2' not found").arg(m_objectName, column));
+        throw text::Failure(QStringLiteral("%1: Field '%2' not found").arg(m_objectName, column));
     return m_rows[size_t(m_cursor)].at(*it);
 }
 
@@ -320,4 +320,4 @@ QByteArray Dataset::blob(const QString &column) const
     return value(column).toByteArray();
 }
 
-} // namespace zev
+} // namespace zev::data

@@ -6,13 +6,13 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "sqlthread.h"
-#include "stallguard.h"
+#include "core/data/sqlthread.h"
+#include "core/data/stallguard.h"
 
 #include <functional>
 #include <vector>
 
-namespace zev {
+namespace zev::data {
 
 class Dataset;
 
@@ -139,4 +139,4 @@ private:
     bool m_eof = true;
 };
 
-} // namespace zev
+} // namespace zev::data

@@ -1,4 +1,4 @@
-#include "sqlthread.h"
+#include "core/data/sqlthread.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -6,7 +6,7 @@
 
 #include <pthread.h>
 
-namespace zev {
+namespace zev::data {
 
 namespace {
 
@@ -136,4 +136,4 @@ void SqlThread::tryToRecover(QMutexLocker<QMutex> &lock)
         m_wake.wait(&m_lock, QDeadlineTimer(m_pauseMs));
 }
 
-} // namespace zev
+} // namespace zev::data

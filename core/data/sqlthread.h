@@ -9,7 +9,7 @@
 
 class QThread;
 
-namespace zev {
+namespace zev::data {
 
 // The thread on which the database client library blocks, so that the window
 // thread waits for it no longer than the server keeps silent. It takes one job
@@ -73,4 +73,4 @@ private:
     std::unique_ptr<QThread> m_thread;
 };
 
-} // namespace zev
+} // namespace zev::data

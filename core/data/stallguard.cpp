@@ -1,10 +1,10 @@
-#include "stallguard.h"
+#include "core/data/stallguard.h"
 
 #include <QDeadlineTimer>
 
 #include <algorithm>
 
-namespace zev {
+namespace zev::data {
 
 StallGuard::StallGuard(StallLimits limits, Clock clock) : m_limits(limits), m_clock(std::move(clock))
 {
@@ -39,4 +39,4 @@ qint64 StallGuard::heldInWindow(qint64 now) const
     return held;
 }
 
-} // namespace zev
+} // namespace zev::data

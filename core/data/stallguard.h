@@ -4,7 +4,7 @@
 #include <deque>
 #include <functional>
 
-namespace zev {
+namespace zev::data {
 
 // How long database calls may hold the window thread.
 struct StallLimits
@@ -51,4 +51,4 @@ private:
     qint64 m_quietUntil = 0;
 };
 
-} // namespace zev
+} // namespace zev::data

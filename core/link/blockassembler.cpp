@@ -1,6 +1,6 @@
-#include "blockassembler.h"
+#include "core/link/blockassembler.h"
 
-namespace zev {
+namespace zev::link {
 
 BlockAssembler::Result BlockAssembler::feed(const QString &text)
 {
@@ -27,4 +27,4 @@ QString BlockAssembler::takeHeld()
     return held;
 }
 
-} // namespace zev
+} // namespace zev::link

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zev {
+namespace zev::link {
 
 // Joins what the network cut apart: text after the last "@" of a read may be
 // the first half of a record, so it is held back until more text arrives or
@@ -27,4 +27,4 @@ private:
     QString m_held;
 };
 
-} // namespace zev
+} // namespace zev::link

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zev {
+namespace zev::link {
 
 // The four hidden views that the link writes for the crew's technician.
 class Diagnostics
@@ -15,4 +15,4 @@ public:
     virtual void showPieces(const QStringList &pieces) = 0;   // ListBox2
 };
 
-} // namespace zev
+} // namespace zev::link

@@ -1,7 +1,7 @@
-#include "feedlink.h"
-#include "failure.h"
-#include "guarded.h"
-#include "text.h"
+#include "core/link/feedlink.h"
+#include "core/text/failure.h"
+#include "core/text/guarded.h"
+#include "core/text/text.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace zev {
+namespace zev::link {
 
 namespace {
 
@@ -35,7 +35,7 @@ int socketErrorNumber(QAbstractSocket::SocketError error)
 
 } // namespace
 
-FeedLink::FeedLink(const LinkProfile &profile, const Settings &settings, Diagnostics &views, RecordHandler &records,
+FeedLink::FeedLink(const LinkProfile &profile, const text::Settings &settings, Diagnostics &views, RecordHandler &records,
                    QObject *parent)
     : QObject(parent), m_profile(profile), m_settings(settings), m_views(views), m_records(records)
 {
@@ -57,7 +57,7 @@ FeedLink::FeedLink(const LinkProfile &profile, const Settings &settings, Diagnos
     m_tailTimer.setSingleShot(true);
     m_tailTimer.setTimerType(Qt::PreciseTimer);
     m_tailTimer.setInterval(kTailHoldMs);
-    connect(&m_tailTimer, &QTimer::timeout, this, [this] { guarded([this] { onTailDue(); }); });
+    connect(&m_tailTimer, &QTimer::timeout, this, [this] { text::guarded([this] { onTailDue(); }); });
 
     settle(); // the first tick is due as soon as the window's event loop runs
 }
@@ -85,7 +85,7 @@ LinkState FeedLink::state() const
 template <typename Step>
 void FeedLink::handle(Step &&step)
 {
-    guarded(std::forward<Step>(step));
+    text::guarded(std::forward<Step>(step));
     settle();
 }
 
@@ -141,7 +141,7 @@ bool FeedLink::discover()
         const QNetworkDatagram answer = UDPClient.receiveDatagram(kLargestAnswer);
         if (answer.data().isEmpty())
             break;
-        serverHost = decodeWindows1252(answer.data());
+        serverHost = text::decodeWindows1252(answer.data());
         serverFound = ServerFound::Yes;
         wait.setRemainingTime(m_settings.discoveryWaitMs, Qt::PreciseTimer);
     }
@@ -179,7 +179,7 @@ void FeedLink::S_ClienteDisconnect()
             return;
         if (const auto failed = S_Cliente.sendOnClosedConnection(QByteArrayLiteral("PainelTV:Desconectou"))) {
             m_views.appendFeed(QStringLiteral("S Erro"));
-            throw Failure(QStringLiteral("Windows socket error: %1 (%2), on API 'send'").arg(failed->text).arg(failed->number));
+            throw text::Failure(QStringLiteral("Windows socket error: %1 (%2), on API 'send'").arg(failed->text).arg(failed->number));
         }
     });
 }
@@ -191,7 +191,7 @@ void FeedLink::S_ClienteError(QAbstractSocket::SocketError error)
         if (error == QAbstractSocket::RemoteHostClosedError)
             return;
         m_views.appendFeed(QStringLiteral("S Erro"));
-        throw Failure(QStringLiteral("Asynchronous socket error %1").arg(socketErrorNumber(error)));
+        throw text::Failure(QStringLiteral("Asynchronous socket error %1").arg(socketErrorNumber(error)));
     });
 }
 
@@ -214,7 +214,7 @@ void FeedLink::takeWaiting()
     if (S_Cliente.bytesAvailable() == 0)
         return;
     const QByteArray bytes = S_Cliente.readAll();
-    const BlockAssembler::Result result = m_assembler.feed(decodeWindows1252(bytes));
+    const BlockAssembler::Result result = m_assembler.feed(text::decodeWindows1252(bytes));
     if (result.overflowed)
         m_views.appendFeed(QStringLiteral("Record over %1 bytes without \"@\": handled as it stands")
                                .arg(BlockAssembler::kMaxHeld));
@@ -262,7 +262,7 @@ void FeedLink::drain()
         return;
     {
         QScopedValueRollback busy(m_draining, true);
-        guarded([this] {
+        text::guarded([this] {
             while (!m_pendingBlocks.isEmpty()) {
                 const QString block = m_pendingBlocks.takeFirst();
                 m_queued -= block.size();
@@ -278,8 +278,8 @@ void FeedLink::drain()
 void FeedLink::handleBlock(const QString &block)
 {
     // A failure ends the handling of its block; the next block is handled as usual.
-    guarded([&] {
-        const QStringList records = splitBy(block, QLatin1Char('@'));
+    text::guarded([&] {
+        const QStringList records = text::splitBy(block, QLatin1Char('@'));
         m_views.showRecords(records);
         QString key, value;
         for (const QString &record : records)
@@ -294,7 +294,7 @@ void FeedLink::runRecord(const QString &block, const QString &record, QString &k
     report([this] { Q_EMIT recordArrived(); });
     QCoreApplication::processEvents();
     m_records.recordPrelude();
-    const QStringList pieces = splitBy(record, QLatin1Char(':'));
+    const QStringList pieces = text::splitBy(record, QLatin1Char(':'));
     m_views.showPieces(pieces);
     const bool keyValue = pieces.size() >= 2;
     if (keyValue) {
@@ -307,4 +307,4 @@ void FeedLink::runRecord(const QString &block, const QString &record, QString &k
     m_records.dispatch(key, value);
 }
 
-} // namespace zev
+} // namespace zev::link

@@ -1,8 +1,8 @@
 #pragma once
-#include "blockassembler.h"
-#include "diagnostics.h"
-#include "feedsocket.h"
-#include "settings.h"
+#include "core/link/blockassembler.h"
+#include "core/link/diagnostics.h"
+#include "core/link/feedsocket.h"
+#include "core/text/settings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -12,7 +12,7 @@
 #include <exception>
 #include <utility>
 
-namespace zev {
+namespace zev::link {
 
 // How a program's record loop reads a block.
 enum class RecordLoop {
@@ -73,7 +73,7 @@ public:
     // A host look-up or connect is given up after this many reconnect ticks.
     static constexpr int kConnectTicks = 3;
 
-    FeedLink(const LinkProfile &profile, const Settings &settings, Diagnostics &views, RecordHandler &records,
+    FeedLink(const LinkProfile &profile, const text::Settings &settings, Diagnostics &views, RecordHandler &records,
              QObject *parent = nullptr);
     ~FeedLink() override;
 
@@ -140,7 +140,7 @@ private:
     void runRecord(const QString &block, const QString &record, QString &key, QString &value);
 
     const LinkProfile m_profile;
-    const Settings m_settings;
+    const text::Settings m_settings;
     Diagnostics &m_views;
     RecordHandler &m_records;
     std::exception_ptr m_failed; // of a wired handler, while its report is made
@@ -153,4 +153,4 @@ private:
     bool m_draining = false;
 };
 
-} // namespace zev
+} // namespace zev::link

@@ -1,4 +1,4 @@
-#include "feedsocket.h"
+#include "core/link/feedsocket.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace zev {
+namespace zev::link {
 
 FeedSocket::FeedSocket(QObject *parent) : QTcpSocket(parent)
 {
@@ -96,4 +96,4 @@ void FeedSocket::releaseDuplicate()
     m_duplicate = -1;
 }
 
-} // namespace zev
+} // namespace zev::link

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace zev {
+namespace zev::link {
 
 // The feed connection: a non-blocking TCP client that also
 // - notices a console that vanished without closing (short keep-alive probes),
@@ -46,4 +46,4 @@ private:
     QTimer m_deadline;
 };
 
-} // namespace zev
+} // namespace zev::link

@@ -2,7 +2,7 @@
 // Neither library was written for hostile bytes, so each file is walked here
 // first: the libraries only see whole records inside the file, a frame within
 // the size limit and, for EMF, records that pass libUEMF's own checks.
-#include "metafile.h"
+#include "core/picture/metafile.h"
 
 #include <QGuiApplication>
 #include <QMutex>
@@ -26,7 +26,7 @@
 #include <uemf.h>
 #include <uemf_safe.h>
 
-namespace zev {
+namespace zev::picture {
 
 namespace {
 
@@ -740,4 +740,4 @@ QImage decodeMetafile(const QByteArray &bytes, MetafileKind kind, int limitMb)
     return kind == MetafileKind::Wmf ? decodeWmf(bytes, limitMb) : decodeEmf(bytes, limitMb);
 }
 
-} // namespace zev
+} // namespace zev::picture

@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QImage>
 
-namespace zev {
+namespace zev::picture {
 
 enum class MetafileKind { Wmf, Emf };
 
@@ -12,4 +12,4 @@ enum class MetafileKind { Wmf, Emf };
 // of that kind, or when its frame would need more than `limitMb` to draw.
 QImage decodeMetafile(const QByteArray &bytes, MetafileKind kind, int limitMb);
 
-} // namespace zev
+} // namespace zev::picture

@@ -1,8 +1,8 @@
-#include "picturefiles.h"
-#include "failure.h"
-#include "failurehub.h"
-#include "metafile.h"
-#include "version.h"
+#include "core/picture/picturefiles.h"
+#include "core/text/failure.h"
+#include "core/text/failurehub.h"
+#include "core/picture/metafile.h"
+#include "core/text/version.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,7 +16,7 @@
 #include <QTemporaryFile>
 #include <filesystem>
 
-namespace zev {
+namespace zev::picture {
 
 namespace {
 
@@ -57,7 +57,7 @@ QString createdPhotoFolder(const QString &folder)
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
     if (error)
-        reportFailure(QStringLiteral("Cannot create folder \"%1\". %2")
+        text::reportFailure(QStringLiteral("Cannot create folder \"%1\". %2")
                           .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message())));
     return folder;
 }
@@ -93,7 +93,7 @@ QString choosePhotoFolder(const QString &setting, const QString &programFolder, 
 bool keepsPhotosBeside(const QString &programFolder)
 {
     const QString folder = QFileInfo(programFolder).canonicalFilePath();
-    if (folder.isEmpty() || folder == QFileInfo(installedProgramFolder()).canonicalFilePath())
+    if (folder.isEmpty() || folder == QFileInfo(text::installedProgramFolder()).canonicalFilePath())
         return false;
     // Permission bits do not tell (root ignores them, a read-only mount
     // overrides them): a file that can be made is the answer.
@@ -105,7 +105,7 @@ QString writePictureFile(const QString &folder, const QString &fileName, const Q
 {
     const QString path = folder + QLatin1Char('/') + fileName;
     const auto cannotCreate = [&](const QString &reason) {
-        return Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+        return text::Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
     };
     if (escapesFolder(fileName))
         throw cannotCreate(QStringLiteral("The file name is not valid"));
@@ -138,7 +138,7 @@ static const PictureType &pictureType(const QString &extension)
     for (const PictureType &candidate : kTypes)
         if (extension.compare(QLatin1String(candidate.extension), Qt::CaseInsensitive) == 0)
             return candidate;
-    throw Failure(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+    throw text::Failure(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 
 static QImage decode(QIODevice &device, const PictureType &type)
@@ -156,7 +156,7 @@ static QImage decode(QIODevice &device, const PictureType &type)
         image = decodeMetafile(device.readAll(), qstrcmp(type.extension, "wmf") == 0 ? MetafileKind::Wmf : MetafileKind::Emf,
                                kDecodeLimitMb);
     if (image.isNull())
-        throw Failure(QString::fromLatin1(type.invalid));
+        throw text::Failure(QString::fromLatin1(type.invalid));
     return image;
 }
 
@@ -165,7 +165,7 @@ QImage loadPictureFile(const QString &path)
     const PictureType &type = pictureType(QFileInfo(path).suffix());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw text::Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return withKind(decode(file, type), type);
 }
 
@@ -173,7 +173,7 @@ QImage loadPictureFromFolder(const QString &folder, const QString &fileName)
 {
     const QString path = folder + QLatin1Char('/') + fileName;
     if (escapesFolder(fileName))
-        throw Failure(QStringLiteral("Cannot open file \"%1\". The file name is not valid").arg(QDir::toNativeSeparators(path)));
+        throw text::Failure(QStringLiteral("Cannot open file \"%1\". The file name is not valid").arg(QDir::toNativeSeparators(path)));
     return loadPictureFile(path);
 }
 
@@ -186,4 +186,4 @@ QImage decodePicture(const QByteArray &bytes, const QString &extension)
     return withKind(decode(buffer, type), type);
 }
 
-} // namespace zev
+} // namespace zev::picture

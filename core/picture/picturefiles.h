@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-namespace zev {
+namespace zev::picture {
 
 // The photo folder, created when missing: ZEV_PHOTO_DIR when set; else the
 // folder "fotopilotos" beside the program where photos may be kept there; else
@@ -52,4 +52,4 @@ QImage decodePicture(const QByteArray &bytes, const QString &extension);
 // above carry the kind of their file.
 bool isBitmap(const QImage &picture);
 
-} // namespace zev
+} // namespace zev::picture

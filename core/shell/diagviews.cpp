@@ -1,7 +1,7 @@
-#include "diagviews.h"
-#include "form.h"
+#include "core/shell/diagviews.h"
+#include "core/shell/form.h"
 
-namespace zev {
+namespace zev::shell {
 
 LogView::LogView(const QString &firstLine, QWidget *parent) : QPlainTextEdit(parent), m_lines{firstLine}
 {
@@ -58,4 +58,4 @@ void DiagnosticViews::appendFeed(const QString &line) { Memo1->appendLine(line);
 void DiagnosticViews::showRecords(const QStringList &records) { ListBox1->replaceItems(records); }
 void DiagnosticViews::showPieces(const QStringList &pieces) { ListBox2->replaceItems(pieces); }
 
-} // namespace zev
+} // namespace zev::shell

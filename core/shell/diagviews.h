@@ -1,11 +1,11 @@
 #pragma once
-#include "diagnostics.h"
+#include "core/link/diagnostics.h"
 
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QStringListModel>
 
-namespace zev {
+namespace zev::shell {
 
 // A diagnostic memo. Bounded, so that a ten-hour day or a flood of feed
 // cannot grow the program: the oldest lines go first, and one very long line
@@ -48,7 +48,7 @@ private:
 };
 
 // The four views of a main window, found by their names.
-class DiagnosticViews : public Diagnostics
+class DiagnosticViews : public link::Diagnostics
 {
 public:
     explicit DiagnosticViews(QWidget *window);
@@ -64,4 +64,4 @@ public:
     RecordList *const ListBox2;
 };
 
-} // namespace zev
+} // namespace zev::shell

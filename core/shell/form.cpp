@@ -1,7 +1,7 @@
-#include "form.h"
-#include "diagviews.h"
+#include "core/shell/form.h"
+#include "core/shell/diagviews.h"
 
-namespace zev {
+namespace zev::shell {
 
 static QWidget *create(const ControlRow &row, QWidget *parent)
 {
@@ -70,4 +70,4 @@ void buildForm(QWidget *root, std::span<const ControlRow> controls)
         widget->raise();
 }
 
-} // namespace zev
+} // namespace zev::shell

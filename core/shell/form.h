@@ -1,5 +1,5 @@
 #pragma once
-#include "widgets.h"
+#include "core/shell/widgets.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -8,7 +8,7 @@
 #include <QRect>
 #include <span>
 
-namespace zev {
+namespace zev::shell {
 
 enum class Kind { Panel, Label, Picture, Memo, List, CheckBox, Button };
 
@@ -50,4 +50,4 @@ T *control(const QWidget *root, const QString &name)
     return found;
 }
 
-} // namespace zev
+} // namespace zev::shell

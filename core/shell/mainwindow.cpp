@@ -1,9 +1,9 @@
-#include "mainwindow.h"
-#include "failurehub.h"
-#include "picturefiles.h"
-#include "text.h"
+#include "core/shell/mainwindow.h"
+#include "core/text/failurehub.h"
+#include "core/picture/picturefiles.h"
+#include "core/text/text.h"
 
-namespace zev {
+namespace zev::shell {
 
 // The first punctuation mark of a locale's short format, outside quoted text:
 // the separator the system writes there. A format without one keeps ours.
@@ -57,13 +57,13 @@ QWidget *MainWindow::buildClientArea(const WindowProfile &profile)
     return this;
 }
 
-MainWindow::MainWindow(const WindowProfile &profile, TDM &dm_, const Settings &settings, QWidget *parent)
+MainWindow::MainWindow(const WindowProfile &profile, data::TDM &dm_, const text::Settings &settings, QWidget *parent)
     : QWidget(parent),
       dm(dm_),
       views(buildClientArea(profile)),
       link(profile.link, settings, views, *this),
-      qryDadosPilotoA(dm_.Zconet, QStringLiteral("qryDadosPilotoA"), vehicleQueryText()),
-      qryDadosPilotoB(dm_.Zconet, QStringLiteral("qryDadosPilotoB"), vehicleQueryText()),
+      qryDadosPilotoA(dm_.Zconet, QStringLiteral("qryDadosPilotoA"), data::vehicleQueryText()),
+      qryDadosPilotoB(dm_.Zconet, QStringLiteral("qryDadosPilotoB"), data::vehicleQueryText()),
       m_photoFolder(settings.photoFolder)
 {
     qryDadosPilotoA.setParam(QStringLiteral("CODIGO"), 0);
@@ -77,7 +77,7 @@ MainWindow::MainWindow(const WindowProfile &profile, TDM &dm_, const Settings &s
 
 MainWindow::~MainWindow()
 {
-    installFailureHandler({});
+    text::installFailureHandler({});
 }
 
 void MainWindow::FormCreate()
@@ -87,7 +87,7 @@ void MainWindow::FormCreate()
 
 void MainWindow::installHandlerAndDiscover()
 {
-    installFailureHandler([this](const QString &message) { ManipulaExcecoes(message); });
+    text::installFailureHandler([this](const QString &message) { ManipulaExcecoes(message); });
     link.serverHost.clear();
     link.Ping();
 }
@@ -105,7 +105,7 @@ void MainWindow::tmrHoraTimer()
 QString MainWindow::photoFolder() const
 {
     // Settings made by hand without one keep the program's own folder.
-    return m_photoFolder.isEmpty() ? zev::photoFolder() : createdPhotoFolder(m_photoFolder);
+    return m_photoFolder.isEmpty() ? zev::picture::photoFolder() : picture::createdPhotoFolder(m_photoFolder);
 }
 
 void MainWindow::setClientHeight(int height)
@@ -113,11 +113,11 @@ void MainWindow::setClientHeight(int height)
     setFixedHeight(height);
 }
 
-void MainWindow::reopenVehicleQuery(Dataset &query, const QString &code)
+void MainWindow::reopenVehicleQuery(data::Dataset &query, const QString &code)
 {
     query.close();
-    query.setParam(QStringLiteral("CODIGO"), toInt32(code));
+    query.setParam(QStringLiteral("CODIGO"), text::toInt32(code));
     query.open();
 }
 
-} // namespace zev
+} // namespace zev::shell

@@ -1,8 +1,8 @@
 #pragma once
-#include "datamodule.h"
-#include "diagviews.h"
-#include "feedlink.h"
-#include "form.h"
+#include "core/data/datamodule.h"
+#include "core/shell/diagviews.h"
+#include "core/link/feedlink.h"
+#include "core/shell/form.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <memory>
 
-namespace zev {
+namespace zev::shell {
 
 // The fixed facts of one main window.
 struct WindowProfile
@@ -21,17 +21,17 @@ struct WindowProfile
     bool clock = false;      // tmrHora writing lblHora
     QFont defaultFont;
     std::span<const ControlRow> layout;
-    LinkProfile link;
+    link::LinkProfile link;
 };
 
 // What the main windows of the four programs share: the key-colour client
 // area built from a layout table, the diagnostic views, the link to the
 // console, the two lane vehicle queries, the clock and the failure handler.
-class MainWindow : public QWidget, public RecordHandler
+class MainWindow : public QWidget, public link::RecordHandler
 {
     Q_OBJECT
 public:
-    MainWindow(const WindowProfile &profile, TDM &dm, const Settings &settings, QWidget *parent = nullptr);
+    MainWindow(const WindowProfile &profile, data::TDM &dm, const text::Settings &settings, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The creation handler. Each program brings its own; a failure in it is
@@ -53,11 +53,11 @@ public:
     // photoFolder(): a test or a tool gives each screen a folder of its own.
     QString photoFolder() const;
 
-    TDM &dm;
+    data::TDM &dm;
     DiagnosticViews views;
-    FeedLink link;
-    Dataset qryDadosPilotoA;
-    Dataset qryDadosPilotoB;
+    link::FeedLink link;
+    data::Dataset qryDadosPilotoA;
+    data::Dataset qryDadosPilotoB;
     QTimer tmrHora;
 
     template <typename T = QWidget>
@@ -70,7 +70,7 @@ protected:
     void installHandlerAndDiscover();
     // Re-opens a lane's vehicle query for a feed code; a code that does not
     // convert leaves the query closed.
-    void reopenVehicleQuery(Dataset &query, const QString &code);
+    void reopenVehicleQuery(data::Dataset &query, const QString &code);
 
 private:
     QWidget *buildClientArea(const WindowProfile &profile);
@@ -87,4 +87,4 @@ void setUpTimer(QTimer &timer, QWidget *window, const char *name, int intervalMs
 // and time separators.
 QString clockCaption(const QDateTime &now, const QLocale &locale = QLocale::system());
 
-} // namespace zev
+} // namespace zev::shell

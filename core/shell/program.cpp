@@ -1,9 +1,9 @@
-#include "program.h"
-#include "commandline.h"
-#include "failure.h"
-#include "failurehub.h"
-#include "singleinstance.h"
-#include "typeface.h"
+#include "core/shell/program.h"
+#include "core/text/commandline.h"
+#include "core/text/failure.h"
+#include "core/text/failurehub.h"
+#include "core/shell/singleinstance.h"
+#include "assets/typeface.h"
 
 #include <QDeadlineTimer>
 #include <QMessageBox>
@@ -11,7 +11,7 @@
 #include <QThread>
 #include <QWindow>
 
-namespace zev {
+namespace zev::shell {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -19,10 +19,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const Failure &failure) {
-        reportFailure(failure.message());
+    } catch (const text::Failure &failure) {
+        text::reportFailure(failure.message());
     } catch (const std::exception &failure) {
-        reportFailure(QString::fromLocal8Bit(failure.what()));
+        text::reportFailure(QString::fromLocal8Bit(failure.what()));
     }
     return false;
 }
@@ -58,7 +58,7 @@ static void paintOnceExposed(QWidget *window)
     }
 }
 
-Program::Program(ProgramProfile profile, Settings settings, StartOptions options)
+Program::Program(ProgramProfile profile, text::Settings settings, StartOptions options)
     : m_profile(std::move(profile)), m_settings(std::move(settings)), m_options(options)
 {
 }
@@ -67,9 +67,9 @@ Program::~Program() = default;
 
 Program::Outcome Program::start()
 {
-    ensureTypeface(); // every screen draws with the on-air face, whoever starts it
+    artwork::ensureTypeface(); // every screen draws with the on-air face, whoever starts it
     try {
-        m_dm = std::make_unique<TDM>(m_profile.data, m_settings);
+        m_dm = std::make_unique<data::TDM>(m_profile.data, m_settings);
         if (m_profile.singleInstance && m_options.singleInstance) {
             m_guard = std::make_unique<SingleInstanceGuard>(m_profile.title);
             if (!m_guard->isFirst()) {
@@ -105,15 +105,15 @@ Program::Outcome Program::start()
 // cannot be reached ends the discovery there.
 void Program::wireLink()
 {
-    FeedLink &link = m_window->link;
+    link::FeedLink &link = m_window->link;
     MainWindow *screen = m_window.get();
-    TDM *dm = m_dm.get();
-    link.wire(&FeedLink::discovered, screen, [dm](const QString &host) { dm->pointAt(host); });
-    link.wire(&FeedLink::discovered, screen, [screen](const QString &) { screen->afterDiscovery(); });
-    link.wire(&FeedLink::reconnectTickStarted, screen, [screen] { screen->stopPageTimer(); });
-    link.wire(&FeedLink::reconnectTickEnded, screen, [screen] { screen->afterReconnectTick(); });
+    data::TDM *dm = m_dm.get();
+    link.wire(&link::FeedLink::discovered, screen, [dm](const QString &host) { dm->pointAt(host); });
+    link.wire(&link::FeedLink::discovered, screen, [screen](const QString &) { screen->afterDiscovery(); });
+    link.wire(&link::FeedLink::reconnectTickStarted, screen, [screen] { screen->stopPageTimer(); });
+    link.wire(&link::FeedLink::reconnectTickEnded, screen, [screen] { screen->afterReconnectTick(); });
     m_activity.follow(&link.S_Cliente);
-    link.wire(&FeedLink::recordArrived, &m_activity, [this] { m_activity.record(); });
+    link.wire(&link::FeedLink::recordArrived, &m_activity, [this] { m_activity.record(); });
 }
 
 // Open before the creation handler, so that the crew sees a program busy
@@ -132,16 +132,16 @@ void Program::runCreationHandler()
 {
     try {
         m_window->FormCreate();
-    } catch (const Failure &failure) {
-        if (!hasFailureHandler())
+    } catch (const text::Failure &failure) {
+        if (!text::hasFailureHandler())
             throw;
-        reportFailure(failure.message());
+        text::reportFailure(failure.message());
     }
 }
 
 int runProgram(int argc, char **argv, const ProgramProfile &profile)
 {
-    if (const std::optional<int> answered = answerInfoArguments(argc, argv, profile.title))
+    if (const std::optional<int> answered = text::answerInfoArguments(argc, argv, profile.title))
         return *answered;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -152,7 +152,7 @@ int runProgram(int argc, char **argv, const ProgramProfile &profile)
     QApplication::setApplicationName(profile.title);
     QApplication::setApplicationDisplayName(QString());
 
-    Program program(profile, Settings::fromEnvironment());
+    Program program(profile, text::Settings::fromEnvironment());
     switch (program.start()) {
     case Program::Outcome::SecondCopy:
         return 0;
@@ -165,4 +165,4 @@ int runProgram(int argc, char **argv, const ProgramProfile &profile)
     return QApplication::exec();
 }
 
-} // namespace zev
+} // namespace zev::shell

@@ -1,13 +1,13 @@
 #pragma once
-#include "datamodule.h"
-#include "mainwindow.h"
-#include "statusserver.h"
+#include "core/data/datamodule.h"
+#include "core/shell/mainwindow.h"
+#include "core/shell/statusserver.h"
 
 #include <QApplication>
 #include <functional>
 #include <memory>
 
-namespace zev {
+namespace zev::shell {
 
 class SingleInstanceGuard;
 
@@ -26,8 +26,8 @@ struct ProgramProfile
     QString name; // "tempos-tv": its status socket
     QString title;
     bool singleInstance = true;
-    DataModuleProfile data;
-    std::function<std::unique_ptr<MainWindow>(TDM &, const Settings &)> createMainWindow;
+    data::DataModuleProfile data;
+    std::function<std::unique_ptr<MainWindow>(data::TDM &, const text::Settings &)> createMainWindow;
     std::function<void(MainWindow &)> afterMainWindow; // further windows of the program
     QStringList displayPanels; // the panels its status answer names when they are shown
 };
@@ -53,7 +53,7 @@ class Program
 public:
     enum class Outcome { Started, SecondCopy, Failed };
 
-    Program(ProgramProfile profile, Settings settings, StartOptions options = {});
+    Program(ProgramProfile profile, text::Settings settings, StartOptions options = {});
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
@@ -67,8 +67,8 @@ public:
     QString failure() const { return m_failure; }
 
     const ProgramProfile &profile() const { return m_profile; }
-    const Settings &settings() const { return m_settings; }
-    TDM &dm() const { return *m_dm; }
+    const text::Settings &settings() const { return m_settings; }
+    data::TDM &dm() const { return *m_dm; }
     MainWindow &window() const { return *m_window; }
     const LinkActivity &activity() const { return m_activity; }
     const StatusServer *statusServer() const { return m_status.get(); }
@@ -79,9 +79,9 @@ private:
     void runCreationHandler();
 
     const ProgramProfile m_profile;
-    const Settings m_settings;
+    const text::Settings m_settings;
     const StartOptions m_options;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<data::TDM> m_dm;
     std::unique_ptr<SingleInstanceGuard> m_guard;
     std::unique_ptr<MainWindow> m_window;
     LinkActivity m_activity;
@@ -93,4 +93,4 @@ private:
 // with the settings of the environment, then the event loop.
 int runProgram(int argc, char **argv, const ProgramProfile &profile);
 
-} // namespace zev
+} // namespace zev::shell

@@ -1,4 +1,4 @@
-#include "singleinstance.h"
+#include "core/shell/singleinstance.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-namespace zev {
+namespace zev::shell {
 
 static QString keyFor(const QString &title)
 {
@@ -67,4 +67,4 @@ void bringToFront(QWidget *window)
     window->activateWindow();
 }
 
-} // namespace zev
+} // namespace zev::shell

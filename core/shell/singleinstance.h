@@ -4,7 +4,7 @@
 #include <QObject>
 #include <memory>
 
-namespace zev {
+namespace zev::shell {
 
 // One running copy per program title: a lock keyed by the title, and a local
 // socket on which a second copy asks the first to come to the front.
@@ -35,4 +35,4 @@ void refuseSecondCopy(const QString &title, const SingleInstanceGuard &guard);
 // Brings a window forward, restoring it when minimised.
 void bringToFront(QWidget *window);
 
-} // namespace zev
+} // namespace zev::shell

@@ -1,6 +1,6 @@
-#include "statusserver.h"
-#include "mainwindow.h"
-#include "settings.h"
+#include "core/shell/statusserver.h"
+#include "core/shell/mainwindow.h"
+#include "core/text/settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-namespace zev {
+namespace zev::shell {
 
 namespace {
 
@@ -147,7 +147,7 @@ StatusSnapshot snapshotOf(const MainWindow &window, const LinkActivity &activity
 
 StatusServer::StatusServer(QString program, Provider provider, QObject *parent)
     : QObject(parent), m_program(std::move(program)), m_provider(std::move(provider)),
-      m_password(Settings::fromEnvironment().dbPassword)
+      m_password(text::Settings::fromEnvironment().dbPassword)
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.setMaxPendingConnections(kMaxClients);
@@ -246,4 +246,4 @@ QByteArray StatusServer::buildAnswer()
     return bytes;
 }
 
-} // namespace zev
+} // namespace zev::shell

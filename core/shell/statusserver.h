@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-namespace zev {
+namespace zev::shell {
 
 class MainWindow;
 
@@ -104,4 +104,4 @@ private:
     int m_clients = 0;
 };
 
-} // namespace zev
+} // namespace zev::shell

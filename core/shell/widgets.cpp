@@ -1,11 +1,11 @@
-#include "widgets.h"
-#include "picturefiles.h"
+#include "core/shell/widgets.h"
+#include "core/picture/picturefiles.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace zev {
+namespace zev::shell {
 
 QFont onAirFont(int pixelSize, bool bold)
 {
@@ -104,7 +104,7 @@ static QImage scaledKeyed(const QImage &keyed, QSize size)
 void Picture::setPicture(const QImage &image)
 {
     m_source = image;
-    m_keyed = m_transparent && !image.isNull() && isBitmap(image) && !image.hasAlphaChannel();
+    m_keyed = m_transparent && !image.isNull() && picture::isBitmap(image) && !image.hasAlphaChannel();
     m_image = m_keyed ? colourKeyed(image) : image;
     m_scaled = QImage();
     if (m_fit == Fit::AutoSize && !m_image.isNull())
@@ -165,4 +165,4 @@ Panel::Panel(QWidget *parent) : QWidget(parent)
     setPalette(palette);
 }
 
-} // namespace zev
+} // namespace zev::shell

@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QWidget>
 
-namespace zev {
+namespace zev::shell {
 
 inline constexpr QRgb kKeyColour = qRgb(255, 0, 255);
 
@@ -95,4 +95,4 @@ public:
 
 QFont onAirFont(int pixelSize, bool bold);
 
-} // namespace zev
+} // namespace zev::shell

@@ -1,6 +1,6 @@
-#include "commandline.h"
-#include "picturefiles.h"
-#include "version.h"
+#include "core/text/commandline.h"
+#include "core/picture/picturefiles.h"
+#include "core/text/version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-namespace zev {
+namespace zev::text {
 
 namespace {
 
@@ -100,7 +100,7 @@ QString writesSection(const Executable &program)
     };
     QString text = QStringLiteral("Writes:\n");
     if (program.places & Photos)
-        text += line("photos", photoFolderPath());
+        text += line("photos", picture::photoFolderPath());
     if (program.places & Lock)
         text += line("lock", QDir::temp().filePath(QStringLiteral("zev-tv-<key>.lock"))
                                  + QStringLiteral(" and its socket (one running copy per user)"));
@@ -164,4 +164,4 @@ std::optional<int> answerInfoArguments(int argc, char **argv, const QString &pro
     return 0;
 }
 
-} // namespace zev
+} // namespace zev::text

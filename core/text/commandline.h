@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-namespace zev {
+namespace zev::text {
 
 // One row of the settings table: the variables read from the environment,
 // their defaults and why a site, a test or the demo changes them. The README
@@ -31,4 +31,4 @@ QString helpText(const QString &program);
 // back from "--help" and goes on to print them.
 std::optional<int> answerInfoArguments(int argc, char **argv, const QString &program);
 
-} // namespace zev
+} // namespace zev::text

@@ -2,7 +2,7 @@
 #include <QString>
 #include <exception>
 
-namespace zev {
+namespace zev::text {
 
 // Every failure of the system carries the text that ends up as one line of
 // mLog. Thrown where it happens, caught once by the application's dispatch.
@@ -18,4 +18,4 @@ private:
     QByteArray m_utf8;
 };
 
-} // namespace zev
+} // namespace zev::text

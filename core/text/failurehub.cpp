@@ -1,8 +1,8 @@
-#include "failurehub.h"
+#include "core/text/failurehub.h"
 
 #include <QDebug>
 
-namespace zev {
+namespace zev::text {
 
 static FailureHandler &handler()
 {
@@ -28,4 +28,4 @@ void reportFailure(const QString &message)
         qWarning().noquote() << message;
 }
 
-} // namespace zev
+} // namespace zev::text

@@ -2,7 +2,7 @@
 #include <QString>
 #include <functional>
 
-namespace zev {
+namespace zev::text {
 
 // The program-wide failure handler. The main window installs it when it is
 // created; until then failures end the program (see the shell).
@@ -11,4 +11,4 @@ void installFailureHandler(FailureHandler handler);
 bool hasFailureHandler();
 void reportFailure(const QString &message);
 
-} // namespace zev
+} // namespace zev::text

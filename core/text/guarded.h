@@ -1,11 +1,11 @@
 #pragma once
-#include "failure.h"
-#include "failurehub.h"
+#include "core/text/failure.h"
+#include "core/text/failurehub.h"
 
 #include <exception>
 #include <utility>
 
-namespace zev {
+namespace zev::text {
 
 // Runs one of our event handlers at the boundary with Qt's frames: Debian's
 // Qt has no exception tables, so a failure must end here, handed to the
@@ -26,4 +26,4 @@ bool guarded(Handler &&handler)
     return false;
 }
 
-} // namespace zev
+} // namespace zev::text

@@ -1,10 +1,10 @@
-#include "settings.h"
-#include "picturefiles.h"
+#include "core/text/settings.h"
+#include "core/picture/picturefiles.h"
 
 #include <QStringList>
 #include <QtGlobal>
 
-namespace zev {
+namespace zev::text {
 
 static QString text(const char *name, const char *fallback)
 {
@@ -42,8 +42,8 @@ Settings Settings::fromEnvironment()
         .dbUser = text("ZEV_DB_USER", "zev"),
         .dbPassword = text("ZEV_DB_PASSWORD", "pldoKRT#83f"),
         .windowPosition = point("ZEV_WINDOW_POSITION"),
-        .photoFolder = photoFolderPath(),
+        .photoFolder = picture::photoFolderPath(),
     };
 }
 
-} // namespace zev
+} // namespace zev::text

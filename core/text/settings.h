@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace zev {
+namespace zev::text {
 
 // Built-in constants of the system, each overridable from the environment so
 // that tests and the demo can run on loopback with their own ports.
@@ -29,4 +29,4 @@ struct Settings
     static Settings fromEnvironment();
 };
 
-} // namespace zev
+} // namespace zev::text

@@ -1,12 +1,12 @@
-#include "text.h"
-#include "failure.h"
+#include "core/text/text.h"
+#include "core/text/failure.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <limits>
 
-namespace zev {
+namespace zev::text {
 
 QStringList &SplitBy(const QString &text, QChar separator, QStringList &list)
 {
@@ -128,4 +128,4 @@ QByteArray encodeWindows1252(const QString &text)
     return substituted;
 }
 
-} // namespace zev
+} // namespace zev::text

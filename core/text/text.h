@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zev {
+namespace zev::text {
 
 // Pieces of `text` between occurrences of `separator`, appended in order to
 // `list`: n separators give n + 1 pieces, empty ones included. Long pieces are
@@ -28,4 +28,4 @@ int toInt32(const QString &value);
 QString decodeWindows1252(const QByteArray &bytes);
 QByteArray encodeWindows1252(const QString &text);
 
-} // namespace zev
+} // namespace zev::text

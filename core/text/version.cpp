@@ -1,7 +1,7 @@
-#include "version.h"
+#include "core/text/version.h"
 #include "buildinfo.h"
 
-namespace zev {
+namespace zev::text {
 
 QString projectVersion()
 {
@@ -18,4 +18,4 @@ QString installedProgramFolder()
     return QStringLiteral(ZEV_INSTALL_BINDIR);
 }
 
-} // namespace zev
+} // namespace zev::text

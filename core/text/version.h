@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace zev {
+namespace zev::text {
 
 // The project's version ("1.0.0") and the commit it was built from ("unknown"
 // when built outside a git checkout).
@@ -11,4 +11,4 @@ QString buildCommit();
 // The folder the package installs the programs into (/usr/bin).
 QString installedProgramFolder();
 
-} // namespace zev
+} // namespace zev::text

@@ -1,6 +1,6 @@
-#include "faceoffprogram.h"
+#include "faceoff/faceoffprogram.h"
 
 int main(int argc, char **argv)
 {
-    return zev::runProgram(argc, argv, zev::telaListaProgram());
+    return zev::shell::runProgram(argc, argv, zev::faceoff::telaListaProgram());
 }

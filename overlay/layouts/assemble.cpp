@@ -1,12 +1,12 @@
-#include "layouts.h"
+#include "overlay/layouts/layouts.h"
 
-namespace zev::layouts {
+namespace zev::overlay::layouts {
 
-std::vector<ControlRow> assemble(std::initializer_list<LayoutPart> parts)
+std::vector<shell::ControlRow> assemble(std::initializer_list<LayoutPart> parts)
 {
-    std::vector<ControlRow> table;
+    std::vector<shell::ControlRow> table;
     for (const LayoutPart &part : parts)
-        for (ControlRow control : part.controls) {
+        for (shell::ControlRow control : part.controls) {
             if (!control.parent)
                 control.parent = part.parent;
             if (part.hidden)
@@ -16,4 +16,4 @@ std::vector<ControlRow> assemble(std::initializer_list<LayoutPart> parts)
     return table;
 }
 
-} // namespace zev::layouts
+} // namespace zev::overlay::layouts

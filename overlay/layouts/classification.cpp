@@ -1,13 +1,13 @@
 // The classification page: the board, the category heading and ten rows of
 // number, name and time. The wide board of the run overlay and the narrow one
 // of the classification screen place the same rows with other columns.
-#include "artwork.h"
-#include "layouts.h"
-#include "controlrows.h"
+#include "assets/artwork.h"
+#include "overlay/layouts/layouts.h"
+#include "overlay/layouts/controlrows.h"
 
 #include <array>
 
-namespace zev::layouts {
+namespace zev::overlay::layouts {
 
 namespace {
 
@@ -38,38 +38,38 @@ constexpr std::size_t kRowCount = std::size(kRows);
 struct PageColumns
 {
     QRect board;
-    ControlRow number, name, time;
+    shell::ControlRow number, name, time;
 };
 
-constexpr ControlRow kHeading = label("lblClassCat", QRect(13, 81, 176, 25), 17, true, Align::Left, false, "CATEGORIA");
+constexpr shell::ControlRow kHeading = label("lblClassCat", QRect(13, 81, 176, 25), 17, true, shell::Align::Left, false, "CATEGORIA");
 
 constexpr PageColumns kWideColumns{
     .board = {0, 0, 1435, 423},
-    .number = label(nullptr, QRect(42, 0, 30, 19), 15, false, Align::Right, false, "ABC1234"),
-    .name = label(nullptr, QRect(78, 0, 133, 19), 16, false, Align::Left, false, "PILOTO"),
-    .time = label(nullptr, QRect(223, 0, 55, 19), 16, false, Align::Right, false, "0.000"),
+    .number = label(nullptr, QRect(42, 0, 30, 19), 15, false, shell::Align::Right, false, "ABC1234"),
+    .name = label(nullptr, QRect(78, 0, 133, 19), 16, false, shell::Align::Left, false, "PILOTO"),
+    .time = label(nullptr, QRect(223, 0, 55, 19), 16, false, shell::Align::Right, false, "0.000"),
 };
 
 // Number and name only, the numbers a little smaller and lower; the time
 // cells lie outside the narrow board.
 constexpr PageColumns kNarrowColumns{
     .board = {0, 0, 218, 423},
-    .number = label(nullptr, QRect(37, 2, 32, 19), 13, false, Align::Right, false, "ABC1234"),
-    .name = label(nullptr, QRect(71, 0, 141, 19), 16, false, Align::Left, false, "PILOTO"),
+    .number = label(nullptr, QRect(37, 2, 32, 19), 13, false, shell::Align::Right, false, "ABC1234"),
+    .name = label(nullptr, QRect(71, 0, 141, 19), 16, false, shell::Align::Left, false, "PILOTO"),
     .time = hidden(kWideColumns.time),
 };
 
-constexpr ControlRow placed(ControlRow model, const char *name, int rowTop)
+constexpr shell::ControlRow placed(shell::ControlRow model, const char *name, int rowTop)
 {
     model.name = name;
     model.geometry.translate(0, rowTop);
     return model;
 }
 
-constexpr std::array<ControlRow, 2 + 3 * kRowCount> page(const PageColumns &columns)
+constexpr std::array<shell::ControlRow, 2 + 3 * kRowCount> page(const PageColumns &columns)
 {
-    std::array<ControlRow, 2 + 3 * kRowCount> table{};
-    table[0] = picture("imgFundoClass", columns.board, Fit::OwnSize);
+    std::array<shell::ControlRow, 2 + 3 * kRowCount> table{};
+    table[0] = picture("imgFundoClass", columns.board, shell::Fit::OwnSize);
     table[1] = kHeading;
     std::size_t next = 2;
     for (const PageRow &row : kRows) {
@@ -88,9 +88,9 @@ constexpr ControlArtwork kNarrowBoard[] = {{"imgFundoClass", artwork::classifica
 
 } // namespace
 
-const std::span<const ControlRow> wideClassificationPage = kWidePage;
-const std::span<const ControlRow> narrowClassificationPage = kNarrowPage;
+const std::span<const shell::ControlRow> wideClassificationPage = kWidePage;
+const std::span<const shell::ControlRow> narrowClassificationPage = kNarrowPage;
 const std::span<const ControlArtwork> wideBoard = kWideBoard;
 const std::span<const ControlArtwork> narrowBoard = kNarrowBoard;
 
-} // namespace zev::layouts
+} // namespace zev::overlay::layouts

@@ -2,34 +2,34 @@
 // rows across the top (1632 x 104, its last three columns cut by the window).
 // What the bar has no room for lies below it on the key colour, where a
 // double-click on the bar cuts it off. Rows are in drawing order.
-#include "artwork.h"
-#include "layouts.h"
-#include "controlrows.h"
+#include "assets/artwork.h"
+#include "overlay/layouts/layouts.h"
+#include "overlay/layouts/controlrows.h"
 
-namespace zev::layouts {
+namespace zev::overlay::layouts {
 
 namespace {
 
 using namespace rows;
 
 // Values in the bar's cells: 17 px bold, centred, cut at their cell.
-constexpr ControlRow cellText(const char *name, QRect box, const char *sample, QRgb colour = kNearWhite)
+constexpr shell::ControlRow cellText(const char *name, QRect box, const char *sample, QRgb colour = kNearWhite)
 {
-    return label(name, box, 17, true, Align::Center, false, sample, colour);
+    return label(name, box, 17, true, shell::Align::Center, false, sample, colour);
 }
 
-constexpr ControlRow categoryCell(const char *name, QRect box)
+constexpr shell::ControlRow categoryCell(const char *name, QRect box)
 {
-    return label(name, box, 13, false, Align::Center, false, "CATEGORIA", kNearWhite);
+    return label(name, box, 13, false, shell::Align::Center, false, "CATEGORIA", kNearWhite);
 }
 
 // Below the bar, on the key colour.
-constexpr ControlRow keyLine(const char *name, QRect box, const char *sample)
+constexpr shell::ControlRow keyLine(const char *name, QRect box, const char *sample)
 {
     return onKeyColour(laneLine(name, box, sample));
 }
 
-constexpr ControlRow keyCaption(const char *name, QRect box, const char *text)
+constexpr shell::ControlRow keyCaption(const char *name, QRect box, const char *text)
 {
     return onKeyColour(timeCaption(name, box, text));
 }
@@ -38,13 +38,13 @@ constexpr QRect kLampBoxA(190, 26, 32, 32);
 constexpr QRect kLampBoxB(190, 62, 32, 32);
 
 // The classification panel stays where the run overlay has it, under the bar's panel.
-constexpr ControlRow kBarPanels[] = {
+constexpr shell::ControlRow kBarPanels[] = {
     panel("pnlClass", QRect(0, 2, 1320, 519), false),
     panel("pnlTempos", QRect(0, 0, 1629, 433), true),
 };
 
-constexpr ControlRow kBarDisplay[] = {
-    picture("imgFundo", QRect(0, 0, 1632, 104), Fit::AutoSize),
+constexpr shell::ControlRow kBarDisplay[] = {
+    picture("imgFundo", QRect(0, 0, 1632, 104), shell::Fit::AutoSize),
     lamp("imgPreA", kLampBoxA),
     lamp("imgStageA", kLampBoxA),
     lamp("imgStartA", kLampBoxA),
@@ -70,8 +70,8 @@ constexpr ControlRow kBarDisplay[] = {
     lamp("imgGanhouA", kLampBoxA),
     lamp("imgGanhouB", kLampBoxB),
     lamp("imgQueB", kLampBoxB),
-    picture("fotoPilotoA", QRect(298, 181, 89, 96), Fit::Shrink),
-    picture("fotoPilotoB", QRect(932, 119, 89, 94), Fit::Shrink),
+    picture("fotoPilotoA", QRect(298, 181, 89, 96), shell::Fit::Shrink),
+    picture("fotoPilotoB", QRect(932, 119, 89, 94), shell::Fit::Shrink),
     cellText("lblTTotalA", QRect(1355, 32, 60, 20), "00.000"),
     cellText("lblVelA", QRect(1228, 32, 60, 20), "000.0"),
     cellText("lblTPistaA", QRect(1102, 32, 60, 20), "00.000"),
@@ -89,7 +89,7 @@ constexpr ControlRow kBarDisplay[] = {
     keyCaption("lblDPista", QRect(1272, 192, 40, 18), "201M"),
     keyCaption("lblDKm", QRect(1273, 213, 39, 18), "KM/H"),
     keyCaption("lblDFim", QRect(1266, 234, 46, 18), "TOTAL"),
-    label("lblHora", QRect(35, 74, 97, 15), 12, false, Align::Center, true, "00/00/00 | 00:00"),
+    label("lblHora", QRect(35, 74, 97, 15), 12, false, shell::Align::Center, true, "00/00/00 | 00:00"),
     // Their design texts never go on air: no feed key writes them.
     keyLine("lblNumA", QRect(228, 130, 32, 16), ""),
     keyLine("lblBatA", QRect(206, 130, 16, 16), ""),
@@ -101,7 +101,7 @@ constexpr ControlRow kBarDisplay[] = {
 };
 
 // Below the bar: the covers show nothing over key colour, the check box is for setting up.
-constexpr ControlRow kBarSetUpControls[] = {
+constexpr shell::ControlRow kBarSetUpControls[] = {
     panel("pnlEscondeA", QRect(QPoint(132, 186), kCoverSize), false),
     panel("pnlEscondeB", QRect(QPoint(1025, 184), kCoverSize), false),
     cameraSideBox(QPoint(175, 109)),
@@ -111,9 +111,9 @@ constexpr ControlArtwork kBarBackground[] = {{"imgFundo", artwork::v3Bar}};
 
 } // namespace
 
-const std::span<const ControlRow> barPanels = kBarPanels;
-const std::span<const ControlRow> barDisplay = kBarDisplay;
-const std::span<const ControlRow> barSetUpControls = kBarSetUpControls;
+const std::span<const shell::ControlRow> barPanels = kBarPanels;
+const std::span<const shell::ControlRow> barDisplay = kBarDisplay;
+const std::span<const shell::ControlRow> barSetUpControls = kBarSetUpControls;
 const std::span<const ControlArtwork> barBackground = kBarBackground;
 
-} // namespace zev::layouts
+} // namespace zev::overlay::layouts

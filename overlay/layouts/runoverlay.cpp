@@ -1,26 +1,26 @@
 // The run overlay screen: 1320 x 551 on the key colour, at 96 dpi, every
 // coordinate relative to the control's panel. Rows are in drawing order.
-#include "artwork.h"
-#include "layouts.h"
-#include "controlrows.h"
+#include "assets/artwork.h"
+#include "overlay/layouts/layouts.h"
+#include "overlay/layouts/controlrows.h"
 
 #include <array>
 
-namespace zev::layouts {
+namespace zev::overlay::layouts {
 
 namespace {
 
 using namespace rows;
 
 // Time values: 17 px bold, growing to the left from their right edge.
-constexpr ControlRow timeValue(const char *name, QRect box)
+constexpr shell::ControlRow timeValue(const char *name, QRect box)
 {
-    return label(name, box, 17, true, Align::Right, true, "00.000");
+    return label(name, box, 17, true, shell::Align::Right, true, "00.000");
 }
 
-constexpr ControlRow captionBox(const char *name, int left, int top)
+constexpr shell::ControlRow captionBox(const char *name, int left, int top)
 {
-    return picture(name, QRect(left, top, 135, 21), Fit::AutoSize);
+    return picture(name, QRect(left, top, 135, 21), shell::Fit::AutoSize);
 }
 
 constexpr QRect kLampBoxA(538, 14, 42, 40);
@@ -29,18 +29,18 @@ constexpr QRect kLampBoxB(740, 14, 42, 40);
 constexpr QRect kRunPanelBox(0, 0, 1318, 433);
 constexpr QRect kClassPanelBox(0, 2, 1320, 519);
 
-constexpr ControlRow kDisplayPanels[] = {
+constexpr shell::ControlRow kDisplayPanels[] = {
     panel("pnlTempos", kRunPanelBox, true),
     panel("pnlClass", kClassPanelBox, false),
 };
 
-constexpr ControlRow kClassScreenPanels[] = {
+constexpr shell::ControlRow kClassScreenPanels[] = {
     panel("pnlTempos2", kRunPanelBox, true),
     panel("pnlClass", kClassPanelBox, false),
 };
 
-constexpr ControlRow kRunDisplay[] = {
-    {.name = "imgFundo", .kind = Kind::Picture, .geometry = {0, 0, 1320, 323}},
+constexpr shell::ControlRow kRunDisplay[] = {
+    {.name = "imgFundo", .kind = shell::Kind::Picture, .geometry = {0, 0, 1320, 323}},
     captionBox("imgDFim", 1178, 181),
     captionBox("imgDKm", 1178, 160),
     captionBox("imgDPista", 1178, 139),
@@ -64,18 +64,18 @@ constexpr ControlRow kRunDisplay[] = {
     timeValue("lblTPistaB", QRect(1188, 140, 60, 20)),
     timeValue("lblVelB", QRect(1188, 160, 60, 20)),
     timeValue("lblTTotalB", QRect(1189, 181, 60, 20)),
-    label("lblPilotoB", QRect(926, 9, 378, 25), 21, true, Align::Right, false, "PILOTO B (APELIDO)"),
+    label("lblPilotoB", QRect(926, 9, 378, 25), 21, true, shell::Align::Right, false, "PILOTO B (APELIDO)"),
     laneLine("lblVeiculoB", QRect(902, 55, 130, 16), "#000 | VEICULO"),
     laneLine("lblCategB", QRect(1113, 55, 84, 16), "CATEGORIA"),
-    label("lblPilotoA", QRect(11, 11, 380, 25), 21, true, Align::Left, false, "PILOTO A (APELIDO)"),
+    label("lblPilotoA", QRect(11, 11, 380, 25), 21, true, shell::Align::Left, false, "PILOTO A (APELIDO)"),
     lamp("imgDesclaA", kLampBoxA),
     lamp("imgQueA", kLampBoxA),
     // Its design place lies outside the window; drawn in lane A's lamp box like its sisters.
     lamp("imgGanhouA", kLampBoxA),
     lamp("imgGanhouB", kLampBoxB),
     lamp("imgQueB", kLampBoxB),
-    picture("fotoPilotoA", QRect(424, 7, 89, 96), Fit::Shrink),
-    picture("fotoPilotoB", QRect(806, 7, 89, 94), Fit::Shrink),
+    picture("fotoPilotoA", QRect(424, 7, 89, 96), shell::Fit::Shrink),
+    picture("fotoPilotoB", QRect(806, 7, 89, 94), shell::Fit::Shrink),
     captionBox("imgE60pes", 7, 97),
     captionBox("imgEParc02", 7, 118),
     captionBox("imgEPista", 7, 139),
@@ -98,7 +98,7 @@ constexpr ControlRow kRunDisplay[] = {
     timeCaption("lblDPista", QRect(1268, 140, 40, 18), "201M"),
     timeCaption("lblDKm", QRect(1269, 161, 39, 18), "KM/H"),
     timeCaption("lblDFim", QRect(1262, 182, 46, 18), "TOTAL"),
-    label("lblHora", QRect(613, 48, 94, 14), 11, false, Align::Center, true, "00/00/00 | 00:00"),
+    label("lblHora", QRect(613, 48, 94, 14), 11, false, shell::Align::Center, true, "00/00/00 | 00:00"),
     // Their design texts never go on air: no feed key writes them.
     laneLine("lblNumA", QRect(178, 56, 32, 16), ""),
     laneLine("lblBatA", QRect(384, 56, 16, 16), ""),
@@ -106,20 +106,20 @@ constexpr ControlRow kRunDisplay[] = {
 
 // Windowed controls lie above every label and picture of the run panel: the
 // diagnostic views under the cover panels and the check box.
-constexpr std::array<ControlRow, 5> views(bool watchedAtStart)
+constexpr std::array<shell::ControlRow, 5> views(bool watchedAtStart)
 {
     return {{
-        {.name = "mLog", .kind = Kind::Memo, .geometry = {610, 312, 281, 111}, .text = "mLog", .visible = watchedAtStart},
-        {.name = "Memo1", .kind = Kind::Memo, .geometry = {898, 294, 297, 115}, .text = "Memo1", .visible = watchedAtStart},
-        {.name = "ListBox1", .kind = Kind::List, .geometry = {346, 312, 255, 97}, .visible = watchedAtStart},
-        {.name = "mBD", .kind = Kind::Memo, .geometry = {1308, 428, 411, 145}, .text = "mBD", .visible = false},
-        {.name = "ListBox2", .kind = Kind::List, .geometry = {98, 456, 255, 97}, .visible = false},
+        {.name = "mLog", .kind = shell::Kind::Memo, .geometry = {610, 312, 281, 111}, .text = "mLog", .visible = watchedAtStart},
+        {.name = "Memo1", .kind = shell::Kind::Memo, .geometry = {898, 294, 297, 115}, .text = "Memo1", .visible = watchedAtStart},
+        {.name = "ListBox1", .kind = shell::Kind::List, .geometry = {346, 312, 255, 97}, .visible = watchedAtStart},
+        {.name = "mBD", .kind = shell::Kind::Memo, .geometry = {1308, 428, 411, 145}, .text = "mBD", .visible = false},
+        {.name = "ListBox2", .kind = shell::Kind::List, .geometry = {98, 456, 255, 97}, .visible = false},
     }};
 }
 constexpr auto kViews = views(false);
 constexpr auto kViewsWatched = views(true);
 
-constexpr ControlRow kRunSetUpControls[] = {
+constexpr shell::ControlRow kRunSetUpControls[] = {
     panel("pnlEscondeA", QRect(QPoint(144, 118), kCoverSize), false),
     panel("pnlEscondeB", QRect(QPoint(929, 102), kCoverSize), false),
     cameraSideBox(QPoint(515, 63)),
@@ -147,14 +147,14 @@ constexpr ControlArtwork kLamps[] = {
 
 } // namespace
 
-const std::span<const ControlRow> displayPanels = kDisplayPanels;
-const std::span<const ControlRow> classScreenPanels = kClassScreenPanels;
-const std::span<const ControlRow> runDisplay = kRunDisplay;
-const std::span<const ControlRow> runSetUpControls = kRunSetUpControls;
-const std::span<const ControlRow> diagnosticViews = kViews;
-const std::span<const ControlRow> diagnosticViewsShownAtStart = kViewsWatched;
+const std::span<const shell::ControlRow> displayPanels = kDisplayPanels;
+const std::span<const shell::ControlRow> classScreenPanels = kClassScreenPanels;
+const std::span<const shell::ControlRow> runDisplay = kRunDisplay;
+const std::span<const shell::ControlRow> runSetUpControls = kRunSetUpControls;
+const std::span<const shell::ControlRow> diagnosticViews = kViews;
+const std::span<const shell::ControlRow> diagnosticViewsShownAtStart = kViewsWatched;
 const std::span<const ControlArtwork> runBackground = kRunBackground;
 const std::span<const ControlArtwork> captionBoxArtwork = kCaptionBoxes;
 const std::span<const ControlArtwork> lampArtwork = kLamps;
 
-} // namespace zev::layouts
+} // namespace zev::overlay::layouts

@@ -1,6 +1,6 @@
-#include "variant.h"
+#include "overlay/variant.h"
 
-namespace zev {
+namespace zev::overlay {
 
 namespace {
 
@@ -11,13 +11,13 @@ QFont verdana()
     return font;
 }
 
-const LinkProfile kRunOverlayLink{.greeting = "TVTempos:Conectado", .farewellOnClose = true};
+const link::LinkProfile kRunOverlayLink{.greeting = "TVTempos:Conectado", .farewellOnClose = true};
 
 } // namespace
 
 const OverlayVariant &temposTvVariant()
 {
-    static const std::vector<ControlRow> layout = layouts::assemble({
+    static const std::vector<shell::ControlRow> layout = layouts::assemble({
         {nullptr, layouts::displayPanels},
         {"pnlTempos", layouts::runDisplay},
         {"pnlTempos", layouts::diagnosticViews},
@@ -38,7 +38,7 @@ const OverlayVariant &temposTvVariant()
 // the idle minutes leave only the key colour on air.
 const OverlayVariant &temposTvV3Variant()
 {
-    static const std::vector<ControlRow> layout = layouts::assemble({
+    static const std::vector<shell::ControlRow> layout = layouts::assemble({
         {nullptr, layouts::barPanels},
         {"pnlTempos", layouts::barDisplay},
         {"pnlTempos", layouts::diagnosticViewsShownAtStart},
@@ -63,7 +63,7 @@ const OverlayVariant &temposTvV3Variant()
 // run overlay, on a run panel that never comes to the front.
 const OverlayVariant &classTvVariant()
 {
-    static const std::vector<ControlRow> layout = layouts::assemble({
+    static const std::vector<shell::ControlRow> layout = layouts::assemble({
         {nullptr, layouts::classScreenPanels},
         {"pnlTempos2", layouts::runDisplay},
         {"pnlTempos2", layouts::diagnosticViews},
@@ -83,4 +83,4 @@ const OverlayVariant &classTvVariant()
     return variant;
 }
 
-} // namespace zev
+} // namespace zev::overlay

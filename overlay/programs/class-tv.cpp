@@ -1,6 +1,6 @@
-#include "overlayprogram.h"
+#include "overlay/overlayprogram.h"
 
 int main(int argc, char **argv)
 {
-    return zev::runProgram(argc, argv, zev::overlayProgram(QStringLiteral("class-tv"), zev::classTvVariant()));
+    return zev::shell::runProgram(argc, argv, zev::overlay::overlayProgram(QStringLiteral("class-tv"), zev::overlay::classTvVariant()));
 }

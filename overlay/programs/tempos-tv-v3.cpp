@@ -1,6 +1,6 @@
-#include "overlayprogram.h"
+#include "overlay/overlayprogram.h"
 
 int main(int argc, char **argv)
 {
-    return zev::runProgram(argc, argv, zev::overlayProgram(QStringLiteral("tempos-tv-v3"), zev::temposTvV3Variant()));
+    return zev::shell::runProgram(argc, argv, zev::overlay::overlayProgram(QStringLiteral("tempos-tv-v3"), zev::overlay::temposTvV3Variant()));
 }

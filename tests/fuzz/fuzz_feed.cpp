@@ -1,14 +1,16 @@
 // Feed text as the network may deliver it: any bytes, cut anywhere. The
 // assembler must hand on every character exactly once and in order, and the
 // record path must never crash whatever the blocks hold.
-#include "blockassembler.h"
-#include "failure.h"
-#include "text.h"
+#include "core/link/blockassembler.h"
+#include "core/text/failure.h"
+#include "core/text/text.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 using namespace zev;
+using namespace zev::link;
+using namespace zev::text;
 
 static void handleBlock(const QString &block)
 {

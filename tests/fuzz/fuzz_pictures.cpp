@@ -1,7 +1,7 @@
 // Picture bytes from the database are untrusted: decoding them must end in a
 // picture or a Failure, never in a crash or an unbounded allocation.
-#include "failure.h"
-#include "picturefiles.h"
+#include "core/text/failure.h"
+#include "core/picture/picturefiles.h"
 
 #include <QCoreApplication>
 #include <cstdint>
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *extension = kExtensions[data[0] % std::size(kExtensions)];
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     try {
-        zev::decodePicture(bytes, QString::fromLatin1(extension));
-    } catch (const zev::Failure &) {
+        zev::picture::decodePicture(bytes, QString::fromLatin1(extension));
+    } catch (const zev::text::Failure &) {
     }
     return 0;
 }

@@ -9,8 +9,8 @@
 //     QTRY_VERIFY(player.finished());
 //
 // Suites that use it link zev_consolesim.
-#include "scriptplayer.h"
-#include "threadedconsole.h"
+#include "tools/console-sim/scriptplayer.h"
+#include "tests/support/threadedconsole.h"
 
 #include <QPointer>
 #include <atomic>

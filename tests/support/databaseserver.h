@@ -8,7 +8,7 @@
 //     DatabaseServer server;
 //     QVERIFY2(server.start(), qPrintable(server.errorString()));
 //     qputenv("ZEV_DB_PORT", QByteArray::number(server.port())); // TestDatabase and the programs use it
-#include "testdb.h"
+#include "tests/support/testdb.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,17 +6,17 @@
 // the reconnect tick and the feed arrive as they do on air, only sooner.
 //
 // Suites that use it link zev_overlay, zev_faceoff, zev_consolesim and zev_sampleevent.
-#include "consoleplayer.h"
-#include "faceoffprogram.h"
-#include "faceoffwindow.h"
-#include "failure.h"
-#include "failurehub.h"
-#include "overlayprogram.h"
-#include "picturefiles.h"
-#include "sampleevent.h"
-#include "screenstart.h"
-#include "testdb.h"
-#include "widgets.h"
+#include "tests/support/consoleplayer.h"
+#include "faceoff/faceoffprogram.h"
+#include "faceoff/faceoffwindow.h"
+#include "core/text/failure.h"
+#include "core/text/failurehub.h"
+#include "overlay/overlayprogram.h"
+#include "core/picture/picturefiles.h"
+#include "tools/console-sim/sampleevent.h"
+#include "tests/support/screenstart.h"
+#include "tests/support/testdb.h"
+#include "core/shell/widgets.h"
 
 #include <QPointer>
 #include <QSqlQuery>
@@ -25,15 +25,15 @@
 #include <memory>
 
 // tempos-tv as its entry point builds it.
-inline zev::ProgramProfile temposTvProgram()
+inline zev::shell::ProgramProfile temposTvProgram()
 {
-    return zev::overlayProgram(QStringLiteral("tempos-tv"), zev::temposTvVariant());
+    return zev::overlay::overlayProgram(QStringLiteral("tempos-tv"), zev::overlay::temposTvVariant());
 }
 
 class ProgramRig
 {
 public:
-    ProgramRig(const zev::ProgramProfile &profile, const zev::Settings &settings)
+    ProgramRig(const zev::shell::ProgramProfile &profile, const zev::text::Settings &settings)
         : started(startProgram(profile, settings, {.singleInstance = false, .statusServer = false})),
           window(&started->window()),
           dm(&started->dm())
@@ -44,9 +44,9 @@ public:
 
     template <typename T = QWidget>
     T *ctl(const char *name) const { return window->ctl<T>(name); }
-    QString text(const char *label) const { return ctl<zev::Label>(label)->text(); }
+    QString text(const char *label) const { return ctl<zev::shell::Label>(label)->text(); }
     bool shown(const char *name) const { return !ctl(name)->isHidden(); }
-    QSize picture(const char *name) const { return ctl<zev::Picture>(name)->picture().size(); }
+    QSize picture(const char *name) const { return ctl<zev::shell::Picture>(name)->picture().size(); }
     QStringList log() const { return window->views.mLog->lines(); }
     QStringList feedLog() const { return window->views.Memo1->lines(); }
     bool logHas(const QString &start) const
@@ -64,8 +64,8 @@ public:
     {
         try {
             handler();
-        } catch (const zev::Failure &failure) {
-            zev::reportFailure(failure.message());
+        } catch (const zev::text::Failure &failure) {
+            zev::text::reportFailure(failure.message());
         }
     }
 
@@ -79,9 +79,9 @@ public:
         return QTest::qWaitFor([&] { return feedLog().constLast().endsWith(marker); }, 10000);
     }
 
-    std::unique_ptr<zev::Program> started; // first: the two below point into it
-    const QPointer<zev::MainWindow> window;
-    zev::TDM *const dm;
+    std::unique_ptr<zev::shell::Program> started; // first: the two below point into it
+    const QPointer<zev::shell::MainWindow> window;
+    zev::data::TDM *const dm;
 
 private:
     int m_plays = 0;
@@ -93,7 +93,7 @@ inline bool loadSampleEvent(TestDatabase &db, const QString &filePrefix)
 {
     try {
         zev::sim::loadSampleEvent(db.database());
-    } catch (const zev::Failure &failure) {
+    } catch (const zev::text::Failure &failure) {
         qWarning("sample event: %s", qPrintable(failure.message()));
         return false;
     }
@@ -113,8 +113,8 @@ inline QImage pictureInDatabase(TestDatabase &db, const QString &table, int code
     if (!query.exec() || !query.next())
         return {};
     try {
-        return zev::decodePicture(query.value(0).toByteArray(), QFileInfo(query.value(1).toString()).suffix());
-    } catch (const zev::Failure &) {
+        return zev::picture::decodePicture(query.value(0).toByteArray(), QFileInfo(query.value(1).toString()).suffix());
+    } catch (const zev::text::Failure &) {
         return {};
     }
 }
@@ -134,7 +134,7 @@ struct OnAir
     ProgramTiming timing;
 
     // Call these from a test function and return when it failed.
-    void start(const zev::ProgramProfile &profile, const QString &filePrefix, ProgramTiming timing = {})
+    void start(const zev::shell::ProgramProfile &profile, const QString &filePrefix, ProgramTiming timing = {})
     {
         prepare(filePrefix, timing);
         if (QTest::currentTestFailed())
@@ -159,7 +159,7 @@ struct OnAir
         player = std::make_unique<ConsolePlayer>(*console);
     }
     // The program, with the settings of the environment as they are now.
-    void launch(const zev::ProgramProfile &profile)
+    void launch(const zev::shell::ProgramProfile &profile)
     {
         program = std::make_unique<ProgramRig>(profile, loopbackSettings(*console, db->name(), photos->path(), timing));
     }

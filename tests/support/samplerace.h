@@ -2,7 +2,7 @@
 // A race of the sample event as the console plays it, stretch by stretch,
 // with what tempos-tv must show after each: the run the end-to-end and fault
 // suites play to see that the screen is right.
-#include "programrig.h"
+#include "tests/support/programrig.h"
 
 // What the screen must show after a stretch of the race.
 struct Stretch

@@ -5,8 +5,8 @@
 // test needs to look at and drive.
 //
 // Users link zev_shell (through zev_overlay or zev_faceoff).
-#include "program.h"
-#include "threadedconsole.h"
+#include "core/shell/program.h"
+#include "tests/support/threadedconsole.h"
 
 #include <memory>
 
@@ -18,10 +18,10 @@ struct ProgramTiming
 
 // The settings of the environment (the test server's port, a password a test
 // has set), with discovery and the feed on the console double.
-inline zev::Settings loopbackSettings(ThreadedConsole &console, const QString &database,
+inline zev::text::Settings loopbackSettings(ThreadedConsole &console, const QString &database,
                                       const QString &photoFolder, ProgramTiming timing = {})
 {
-    zev::Settings settings = zev::Settings::fromEnvironment();
+    zev::text::Settings settings = zev::text::Settings::fromEnvironment();
     settings.discoveryAddress = QStringLiteral("127.0.0.1");
     settings.discoveryPort = console.discoveryPort();
     settings.feedPort = console.feedPort();
@@ -35,15 +35,15 @@ inline zev::Settings loopbackSettings(ThreadedConsole &console, const QString &d
 
 // A screen in a test: no guard against a second copy (suites run side by
 // side), no status socket, not shown unless the test asks.
-inline constexpr zev::StartOptions kScreenInTest{.singleInstance = false, .statusServer = false, .show = false};
+inline constexpr zev::shell::StartOptions kScreenInTest{.singleInstance = false, .statusServer = false, .show = false};
 
 // Starts the program; a start that fails ends the run with its message, as
 // the program would end.
-inline std::unique_ptr<zev::Program> startProgram(const zev::ProgramProfile &profile, const zev::Settings &settings,
-                                                  zev::StartOptions options = kScreenInTest)
+inline std::unique_ptr<zev::shell::Program> startProgram(const zev::shell::ProgramProfile &profile, const zev::text::Settings &settings,
+                                                  zev::shell::StartOptions options = kScreenInTest)
 {
-    auto program = std::make_unique<zev::Program>(profile, settings, options);
-    if (program->start() != zev::Program::Outcome::Started)
+    auto program = std::make_unique<zev::shell::Program>(profile, settings, options);
+    if (program->start() != zev::shell::Program::Outcome::Started)
         qFatal("%s did not start: %s", qPrintable(profile.title), qPrintable(program->failure()));
     return program;
 }

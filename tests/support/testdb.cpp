@@ -1,4 +1,4 @@
-#include "testdb.h"
+#include "tests/support/testdb.h"
 
 #include <QCoreApplication>
 #include <QFile>

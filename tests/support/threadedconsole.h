@@ -1,5 +1,5 @@
 #pragma once
-#include "consoleserver.h"
+#include "tools/console/consoleserver.h"
 
 #include <QThread>
 #include <memory>

@@ -1,17 +1,17 @@
 // console-sim: the timing console played on this machine, for rehearsals, set-up and tests.
 
-#include "commandline.h"
-#include "consoleserver.h"
-#include "eventlog.h"
-#include "failure.h"
-#include "privateserver.h"
-#include "sampleevent.h"
-#include "screenprograms.h"
-#include "scriptplayer.h"
-#include "scriptrecorder.h"
-#include "settings.h"
-#include "terminationsignals.h"
-#include "text.h"
+#include "core/text/commandline.h"
+#include "tools/console/consoleserver.h"
+#include "tools/console-sim/eventlog.h"
+#include "core/text/failure.h"
+#include "tools/console-sim/privateserver.h"
+#include "tools/console-sim/sampleevent.h"
+#include "tools/console-sim/screenprograms.h"
+#include "tools/console-sim/scriptplayer.h"
+#include "tools/console-sim/scriptrecorder.h"
+#include "core/text/settings.h"
+#include "tools/console-sim/terminationsignals.h"
+#include "core/text/text.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -159,7 +159,7 @@ bool startDemoDatabase(PrivateServer& server)
         logEvent(QStringLiteral("demo database: %1").arg(server.errorString()));
         return false;
     }
-    const zev::Settings settings = zev::Settings::fromEnvironment();
+    const zev::text::Settings settings = zev::text::Settings::fromEnvironment();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("sample"));
         db.setHostName(QStringLiteral("127.0.0.1"));
@@ -170,9 +170,9 @@ bool startDemoDatabase(PrivateServer& server)
         db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
         try {
             if (!db.open())
-                throw zev::Failure(db.lastError().text());
+                throw zev::text::Failure(db.lastError().text());
             loadSampleEvent(db);
-        } catch (const zev::Failure& failure) {
+        } catch (const zev::text::Failure& failure) {
             logEvent(QStringLiteral("demo database: %1").arg(failure.message()));
             return false;
         }
@@ -214,7 +214,7 @@ void logConsole(ConsoleServer& console, ScriptPlayer& player)
         });
     });
     QObject::connect(&console, &ConsoleServer::dataReceived, [](int n, const QByteArray& bytes) {
-        logEvent(QStringLiteral("screen %1 says \"%2\"").arg(n + 1).arg(shortened(zev::decodeWindows1252(bytes))));
+        logEvent(QStringLiteral("screen %1 says \"%2\"").arg(n + 1).arg(shortened(zev::text::decodeWindows1252(bytes))));
     });
     QObject::connect(&console, &ConsoleServer::clientDisconnected,
                      [](int n) { logEvent(QStringLiteral("screen %1 gone").arg(n + 1)); });
@@ -307,7 +307,7 @@ int record(const Options& options)
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> answered = zev::answerInfoArguments(argc, argv, QStringLiteral("console-sim")))
+    if (const std::optional<int> answered = zev::text::answerInfoArguments(argc, argv, QStringLiteral("console-sim")))
         return *answered;
     // The sample pictures are painted with text, which takes a GUI application. The offscreen
     // platform goes in as an argument rather than through the environment, which the programs

@@ -1,4 +1,4 @@
-#include "privateserver.h"
+#include "tools/console-sim/privateserver.h"
 
 #include <QDir>
 #include <QProcess>

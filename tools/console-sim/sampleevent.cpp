@@ -1,7 +1,7 @@
-#include "sampleevent.h"
+#include "tools/console-sim/sampleevent.h"
 
-#include "failure.h"
-#include "samplepictures.h"
+#include "core/text/failure.h"
+#include "tools/console-sim/samplepictures.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -135,11 +135,11 @@ void insertRow(QSqlDatabase database, const QString& table, const QStringList& c
     QSqlQuery query(database);
     const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
     if (!query.prepare(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(QLatin1Char(',')), marks)))
-        throw Failure(query.lastError().text());
+        throw text::Failure(query.lastError().text());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw Failure(QStringLiteral("%1: %2").arg(table, query.lastError().text()));
+        throw text::Failure(QStringLiteral("%1: %2").arg(table, query.lastError().text()));
 }
 
 QVariant picture(const QString& fileName, const QImage& image)
@@ -195,7 +195,7 @@ void loadSampleEvent(QSqlDatabase database)
                   {r.event, r.category, r.vehicle, r.heat, r.time, r.status});
     }
     if (!database.commit())
-        throw Failure(database.lastError().text());
+        throw text::Failure(database.lastError().text());
 }
 
 } // namespace zev::sim

@@ -1,4 +1,4 @@
-#include "samplepictures.h"
+#include "tools/console-sim/samplepictures.h"
 
 #include <QBuffer>
 #include <QFileInfo>

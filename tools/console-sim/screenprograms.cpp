@@ -1,6 +1,6 @@
-#include "screenprograms.h"
+#include "tools/console-sim/screenprograms.h"
 
-#include "eventlog.h"
+#include "tools/console-sim/eventlog.h"
 
 #include <QFileInfo>
 #include <QProcess>

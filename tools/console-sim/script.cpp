@@ -1,6 +1,6 @@
-#include "script.h"
+#include "tools/console-sim/script.h"
 
-#include "text.h"
+#include "core/text/text.h"
 
 #include <array>
 #include <optional>
@@ -79,7 +79,7 @@ QString escapeWith(const QByteArray& bytes, bool escapeBar)
         else if (needsEscape(byte) || lastBlank || (escapeBar && byte == '|'))
             text += hexEscape(byte);
         else
-            text += decodeWindows1252(QByteArray(1, char(byte)));
+            text += text::decodeWindows1252(QByteArray(1, char(byte)));
     }
     return text;
 }
@@ -112,7 +112,7 @@ std::optional<QByteArray> unescape(QStringView text, QString& error)
             i += 3;
             continue;
         }
-        const QByteArray encoded = encodeWindows1252(QString(c));
+        const QByteArray encoded = text::encodeWindows1252(QString(c));
         if (encoded == "?" && c != QLatin1Char('?')) {
             error = QStringLiteral("\"%1\" has no Windows-1252 code; write the byte as \\xHH").arg(c);
             return std::nullopt;

@@ -1,6 +1,6 @@
-#include "scriptplayer.h"
+#include "tools/console-sim/scriptplayer.h"
 
-#include "consoleserver.h"
+#include "tools/console/consoleserver.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script.h"
+#include "tools/console-sim/script.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "scriptrecorder.h"
+#include "tools/console-sim/scriptrecorder.h"
 
-#include "feedsocket.h"
+#include "core/link/feedsocket.h"
 
 #include <QNetworkDatagram>
 
@@ -9,7 +9,7 @@ namespace zev::sim {
 ScriptRecorder::ScriptRecorder(const Options& options, QObject* parent)
     : QObject(parent)
     , m_options(options)
-    , m_feed(std::make_unique<FeedSocket>())
+    , m_feed(std::make_unique<link::FeedSocket>())
 {
     m_discoveryWait.setSingleShot(true);
     m_retry.setSingleShot(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script.h"
+#include "tools/console-sim/script.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace zev {
+namespace zev::link {
 class FeedSocket;
 }
 
@@ -59,7 +59,7 @@ private:
 
     const Options m_options;
     QUdpSocket m_discovery;
-    std::unique_ptr<FeedSocket> m_feed;
+    std::unique_ptr<link::FeedSocket> m_feed;
     QTimer m_discoveryWait;
     QTimer m_retry;
     QElapsedTimer m_sinceLastStep;

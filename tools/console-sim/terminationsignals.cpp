@@ -1,4 +1,4 @@
-#include "terminationsignals.h"
+#include "tools/console-sim/terminationsignals.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "consoleserver.h"
+#include "tools/console/consoleserver.h"
 
 #include <QNetworkDatagram>
 #include <QTcpServer>

@@ -1,5 +1,5 @@
 #pragma once
-#include "report.h"
+#include "tools/zevctl/report.h"
 
 #include <QByteArray>
 #include <QString>

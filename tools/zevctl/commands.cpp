@@ -1,7 +1,7 @@
-#include "commands.h"
-#include "eventcheck.h"
-#include "statusclient.h"
-#include "statusserver.h"
+#include "tools/zevctl/commands.h"
+#include "tools/zevctl/eventcheck.h"
+#include "tools/zevctl/statusclient.h"
+#include "core/shell/statusserver.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
@@ -107,7 +107,7 @@ int statusCommand(const QStringList &arguments)
         return options.fail(QStringLiteral("--lines takes a number"));
 
     const auto show = [&] {
-        return statusTable(askPrograms(StatusServer::folder(), kStatusWaitMs), diagnosticLines);
+        return statusTable(askPrograms(shell::StatusServer::folder(), kStatusWaitMs), diagnosticLines);
     };
     if (!options.parser().isSet(watch)) {
         print(stdout, show());

@@ -1,9 +1,9 @@
-#include "eventcheck.h"
-#include "checks.h"
-#include "datamodule.h"
-#include "failure.h"
-#include "feedlink.h"
-#include "typeface.h"
+#include "tools/zevctl/eventcheck.h"
+#include "tools/zevctl/checks.h"
+#include "core/data/datamodule.h"
+#include "core/text/failure.h"
+#include "core/link/feedlink.h"
+#include "assets/typeface.h"
 
 #include <QHash>
 #include <QSet>
@@ -25,7 +25,7 @@ constexpr double kEmptyPageS = 0.1;
 constexpr int kPageRows = 10;
 
 // Discovery's listener: the check reads only where the console is.
-class QuietLink : public RecordHandler, public Diagnostics
+class QuietLink : public link::RecordHandler, public link::Diagnostics
 {
 public:
     void dispatch(const QString &, const QString &) override {}
@@ -35,21 +35,21 @@ public:
     void showPieces(const QStringList &) override {}
 };
 
-DataModuleProfile checkProfile()
+data::DataModuleProfile checkProfile()
 {
     // The run overlay's classification chain and the face-off screen's event logo on one connection.
     return {.openAtCreation = false, .eventQueryWithLogo = true, .afterScrollChain = true};
 }
 
-Settings checkSettings(const CheckOptions &options)
+text::Settings checkSettings(const CheckOptions &options)
 {
-    Settings settings = Settings::fromEnvironment();
+    text::Settings settings = text::Settings::fromEnvironment();
     if (options.port)
         settings.dbPort = *options.port;
     return settings;
 }
 
-VehicleRow vehicleRow(const Dataset &q)
+VehicleRow vehicleRow(const data::Dataset &q)
 {
     return {.code = q.integer(QStringLiteral("CODIGO")),
             .placa = q.text(QStringLiteral("PLACA")),
@@ -68,7 +68,7 @@ VehicleRow vehicleRow(const Dataset &q)
 
 // Visits every row of an open dataset in order.
 template <typename F>
-void eachRow(Dataset &dataset, F &&visit, int limit = std::numeric_limits<int>::max())
+void eachRow(data::Dataset &dataset, F &&visit, int limit = std::numeric_limits<int>::max())
 {
     const int rows = qMin(dataset.rowCount(), limit);
     for (int i = 0; i < rows; ++i) {
@@ -96,7 +96,7 @@ public:
             }
             if (m_dm.Zconet.isOpen())
                 readVehicles();
-        } catch (const Failure &failure) {
+        } catch (const text::Failure &failure) {
             m_report.add("database-unreachable", Subject::event(), failure.message());
         }
         return m_report;
@@ -115,18 +115,18 @@ private:
 
     bool discover()
     {
-        const Settings settings = checkSettings(m_options);
+        const text::Settings settings = checkSettings(m_options);
         QuietLink quiet;
-        FeedLink link({}, settings, quiet, quiet);
-        link.wire(&FeedLink::discovered, &link, [this](const QString &host) { m_dm.pointAt(host); });
+        link::FeedLink link({}, settings, quiet, quiet);
+        link.wire(&link::FeedLink::discovered, &link, [this](const QString &host) { m_dm.pointAt(host); });
         link.TimerErro.stop();
         try {
             link.Ping();
-        } catch (const Failure &) {
+        } catch (const text::Failure &) {
             m_report.setConsole(link.serverHost, true);
             throw;
         }
-        if (link.serverFound != ServerFound::Yes) {
+        if (link.serverFound != link::ServerFound::Yes) {
             m_report.add("console-not-found", Subject::event(),
                          QStringLiteral("no answer to \"PING\" on %1, port %2, within %3 ms")
                              .arg(settings.discoveryAddress).arg(settings.discoveryPort).arg(settings.discoveryWaitMs));
@@ -143,7 +143,7 @@ private:
             return false;
         }
         const int code = m_dm.qryOrganizador.integer(QStringLiteral("COD_EVENTO_ABERTO"));
-        const Dataset &event = m_dm.qryEvento;
+        const data::Dataset &event = m_dm.qryEvento;
         if (event.rowCount() == 0) {
             m_report.setEvent(code, {});
             m_report.add("event-missing", Subject::event(),
@@ -163,7 +163,7 @@ private:
     // The classification pages as the carousel reads them, category by category.
     void readPages()
     {
-        Dataset &categories = m_dm.qryCateg;
+        data::Dataset &categories = m_dm.qryCateg;
         if (categories.rowCount() == 0) {
             m_report.add("no-categories", Subject::event(),
                          QStringLiteral("the open event's championship lists no category: the classification pages stay empty"));
@@ -187,8 +187,8 @@ private:
 
     void readPage(const Subject &category)
     {
-        Dataset &list = m_dm.qryListaPilotos;
-        const Dataset &vehicle = m_dm.qryDadosVeiculo;
+        data::Dataset &list = m_dm.qryListaPilotos;
+        const data::Dataset &vehicle = m_dm.qryDadosVeiculo;
         eachRow(list, [&](int i) {
             const PageRow row{i + 1, vehicle.text(QStringLiteral("PLACA")), vehicle.text(QStringLiteral("PILOTO")),
                               list.number(QStringLiteral("min"))};
@@ -201,7 +201,7 @@ private:
     // Every category of the championship can head a run, listed or not.
     void readCategoryLines()
     {
-        Dataset heats(m_dm.Zconet, QStringLiteral("zevctlHeats"),
+        data::Dataset heats(m_dm.Zconet, QStringLiteral("zevctlHeats"),
                       {QStringLiteral("select distinct BATERIA from RESULTADOS"), QStringLiteral("where COD_EVENTO=:cod_evento")});
         heats.setParam(QStringLiteral("cod_evento"), m_dm.qryEvento.integer(QStringLiteral("codigo")));
         heats.open();
@@ -212,7 +212,7 @@ private:
                 widest = heat;
         });
 
-        Dataset all(m_dm.Zconet, QStringLiteral("zevctlCategories"),
+        data::Dataset all(m_dm.Zconet, QStringLiteral("zevctlCategories"),
                     {QStringLiteral("select * from categoria"), QStringLiteral("where COD_CAMPEONATO=:COD_CAMPEONATO"),
                      QStringLiteral("order by CATEGORIA")});
         all.setParam(QStringLiteral("COD_CAMPEONATO"), m_dm.qryEvento.integer(QStringLiteral("cod_campeonato")));
@@ -228,10 +228,10 @@ private:
     // programs' own vehicle query, so that memory holds two photos at most.
     void readVehicles()
     {
-        Dataset codes(m_dm.Zconet, QStringLiteral("zevctlVehicles"),
+        data::Dataset codes(m_dm.Zconet, QStringLiteral("zevctlVehicles"),
                       {QStringLiteral("select CODIGO from VEICULO"), QStringLiteral("order by CODIGO")});
         codes.open();
-        Dataset vehicle(m_dm.Zconet, QStringLiteral("qryDadosPiloto"), vehicleQueryText());
+        data::Dataset vehicle(m_dm.Zconet, QStringLiteral("qryDadosPiloto"), data::vehicleQueryText());
         eachRow(codes, [&](int) {
             vehicle.close();
             vehicle.setParam(QStringLiteral("CODIGO"), codes.integer(QStringLiteral("CODIGO")));
@@ -277,7 +277,7 @@ private:
     };
 
     const CheckOptions m_options;
-    TDM m_dm;
+    data::TDM m_dm;
     Report m_report;
     QTemporaryDir m_scratch;
     QSet<int> m_lastRows;
@@ -288,7 +288,7 @@ private:
 
 Report checkEvent(const CheckOptions &options)
 {
-    ensureTypeface();
+    artwork::ensureTypeface();
     return EventCheck(options).run();
 }
 

@@ -1,12 +1,12 @@
 // zevctl: the operator's tool beside the programs.
-#include "commandline.h"
-#include "commands.h"
+#include "core/text/commandline.h"
+#include "tools/zevctl/commands.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    if (const std::optional<int> answered = zev::answerInfoArguments(argc, argv, QStringLiteral("zevctl")))
+    if (const std::optional<int> answered = zev::text::answerInfoArguments(argc, argv, QStringLiteral("zevctl")))
         return *answered;
     // Fonts and pictures need a GUI application; nothing is shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,9 +1,9 @@
 // The pictures the programs take from the database: written under their
 // stored names and loaded back as the programs do, then looked at as the
 // controls that show them draw them.
-#include "checks.h"
-#include "pictures.h"
-#include "screens.h"
+#include "tools/zevctl/checks.h"
+#include "tools/zevctl/pictures.h"
+#include "tools/zevctl/screens.h"
 
 #include <array>
 #include <utility>

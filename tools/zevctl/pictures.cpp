@@ -1,6 +1,6 @@
-#include "pictures.h"
-#include "failure.h"
-#include "picturefiles.h"
+#include "tools/zevctl/pictures.h"
+#include "core/text/failure.h"
+#include "core/picture/picturefiles.h"
 
 #include <QFile>
 
@@ -20,7 +20,7 @@ QImage pixels32(const QImage &image)
 // pixel of its bottom-left colour; other kinds keep their own transparency.
 bool keyedWhenTransparent(const QImage &image)
 {
-    return !image.isNull() && isBitmap(image) && !image.hasAlphaChannel();
+    return !image.isNull() && picture::isBitmap(image) && !image.hasAlphaChannel();
 }
 
 QRgb bottomLeft(const QImage &image)
@@ -46,14 +46,14 @@ LoadedPicture loadAsPrograms(const QString &folder, const QString &fileName, con
 {
     QString path;
     try {
-        path = writePictureFile(folder, fileName, bytes);
-    } catch (const Failure &failure) {
+        path = picture::writePictureFile(folder, fileName, bytes);
+    } catch (const text::Failure &failure) {
         return {LoadedPicture::Unwritable, failure.message(), {}};
     }
     LoadedPicture loaded;
     try {
-        loaded.image = loadPictureFromFolder(folder, fileName);
-    } catch (const Failure &failure) {
+        loaded.image = picture::loadPictureFromFolder(folder, fileName);
+    } catch (const text::Failure &failure) {
         const bool unknown = failure.message().startsWith(QLatin1String("Unknown picture file extension"));
         loaded = {unknown ? LoadedPicture::UnknownKind : LoadedPicture::Broken, failure.message(), {}};
     }

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "tools/zevctl/report.h"
 
 #include <QJsonArray>
 #include <QTextStream>

@@ -1,6 +1,6 @@
-#include "screens.h"
-#include "layout.h"
-#include "variant.h"
+#include "tools/zevctl/screens.h"
+#include "faceoff/layout.h"
+#include "overlay/variant.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -31,7 +31,7 @@ constexpr Cell kRunCells[] = {
 struct Screen
 {
     const char *program;
-    std::span<const ControlRow> layout;
+    std::span<const shell::ControlRow> layout;
     QSize client;
     std::span<const Cell> cells;
 };
@@ -39,10 +39,10 @@ struct Screen
 std::span<const Screen> screens()
 {
     static const Screen table[] = {
-        {"tempos-tv", temposTvVariant().window.layout, temposTvVariant().window.clientSize, kRunCells},
-        {"tempos-tv-v3", temposTvV3Variant().window.layout, temposTvV3Variant().window.clientSize, {}},
-        {"class-tv", classTvVariant().window.layout, classTvVariant().window.clientSize, kRunCells},
-        {"tela-lista", faceoffProfile().layout, faceoffProfile().clientSize, {}},
+        {"tempos-tv", overlay::temposTvVariant().window.layout, overlay::temposTvVariant().window.clientSize, kRunCells},
+        {"tempos-tv-v3", overlay::temposTvV3Variant().window.layout, overlay::temposTvV3Variant().window.clientSize, {}},
+        {"class-tv", overlay::classTvVariant().window.layout, overlay::classTvVariant().window.clientSize, kRunCells},
+        {"tela-lista", faceoff::faceoffProfile().layout, faceoff::faceoffProfile().clientSize, {}},
     };
     return table;
 }
@@ -55,22 +55,22 @@ const Screen *screen(const QString &program)
     return nullptr;
 }
 
-const ControlRow *findRow(const Screen &s, const char *name)
+const shell::ControlRow *findRow(const Screen &s, const char *name)
 {
-    for (const ControlRow &control : s.layout)
+    for (const shell::ControlRow &control : s.layout)
         if (qstrcmp(control.name, name) == 0)
             return &control;
     return nullptr;
 }
 
 // The panel a control lies on, in window coordinates.
-QRect panelInWindow(const Screen &s, const ControlRow &control)
+QRect panelInWindow(const Screen &s, const shell::ControlRow &control)
 {
     QPoint origin;
     QSize size = s.client;
     bool first = true;
     for (const char *parent = control.parent; parent;) {
-        const ControlRow *panel = findRow(s, parent);
+        const shell::ControlRow *panel = findRow(s, parent);
         if (!panel)
             break;
         if (first)
@@ -82,10 +82,10 @@ QRect panelInWindow(const Screen &s, const ControlRow &control)
     return QRect(origin, size).intersected(QRect(QPoint(0, 0), s.client));
 }
 
-int labelFlags(const ControlRow &label)
+int labelFlags(const shell::ControlRow &label)
 {
-    const int horizontal = label.align == Align::Left ? Qt::AlignLeft
-        : label.align == Align::Right                 ? Qt::AlignRight
+    const int horizontal = label.align == shell::Align::Left ? Qt::AlignLeft
+        : label.align == shell::Align::Right                 ? Qt::AlignRight
                                                       : Qt::AlignHCenter;
     return horizontal | Qt::AlignTop | Qt::TextShowMnemonic | (label.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
@@ -136,7 +136,7 @@ int beyond(const QRect &ink, const QRect &limit, int descent)
 std::optional<ScreenControl> screenControl(const char *program, const char *name)
 {
     const Screen *s = screen(QLatin1String(program));
-    const ControlRow *control = s ? findRow(*s, name) : nullptr;
+    const shell::ControlRow *control = s ? findRow(*s, name) : nullptr;
     if (!control || !control->visible)
         return std::nullopt;
     return ScreenControl{QLatin1String(program), control, panelInWindow(*s, *control)};
@@ -144,8 +144,8 @@ std::optional<ScreenControl> screenControl(const char *program, const char *name
 
 TextFit fitText(const ScreenControl &label, const QString &text)
 {
-    const ControlRow &row = *label.row;
-    const QFont font = onAirFont(row.fontPx, row.bold);
+    const shell::ControlRow &row = *label.row;
+    const QFont font = shell::onAirFont(row.fontPx, row.bold);
     // The part of the panel on screen, in the panel's own coordinates.
     const QRect panel(QPoint(0, 0), label.panel.size());
 
@@ -158,7 +158,7 @@ TextFit fitText(const ScreenControl &label, const QString &text)
     // edge, or its right edge when right-aligned: only columns matter.
     const int width = qMax(1, QFontMetrics(font).size(Qt::TextShowMnemonic | Qt::TextSingleLine, text).width());
     const QRect &design = row.geometry;
-    const int left = row.align == Align::Right ? design.right() + 1 - width : design.left();
+    const int left = row.align == shell::Align::Right ? design.right() + 1 - width : design.left();
     const int right = left + width - 1;
     const auto past = [&](int from, int to) { return qMax(0, qMax(from - left, right - to)); };
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "form.h"
+#include "core/shell/form.h"
 
 #include <QString>
 #include <optional>
@@ -10,7 +10,7 @@ namespace zev::ctl {
 struct ScreenControl
 {
     QString program;
-    const ControlRow *row;
+    const shell::ControlRow *row;
     QRect panel; // the control's panel in the window, cut to the client area
 };
 

@@ -1,4 +1,4 @@
-#include "statusclient.h"
+#include "tools/zevctl/statusclient.h"
 
 #include <QDir>
 #include <QEventLoop>

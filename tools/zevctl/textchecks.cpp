@@ -1,11 +1,11 @@
 // The screens' texts as the programs compose them, each measured in the
 // labels that show it. The tables say which line of which program goes into
 // which labels; a line shown on either side is measured on both.
-#include "cardtext.h"
-#include "checks.h"
-#include "lanelines.h"
-#include "screens.h"
-#include "text.h"
+#include "faceoff/cardtext.h"
+#include "tools/zevctl/checks.h"
+#include "overlay/lanelines.h"
+#include "tools/zevctl/screens.h"
+#include "core/text/text.h"
 
 #include <array>
 #include <span>
@@ -26,14 +26,14 @@ struct LineRule
 // What reaches a run overlay through the feed: the console writes Windows-1252.
 QString overFeed(const QString &text)
 {
-    return decodeWindows1252(encodeWindows1252(text));
+    return text::decodeWindows1252(text::encodeWindows1252(text));
 }
 
-LaneState laneOf(const VehicleRow &v)
+overlay::LaneState laneOf(const VehicleRow &v)
 {
-    LaneState lane;
+    overlay::LaneState lane;
     lane.num = overFeed(v.placa);
-    lane.pil = shortName(overFeed(v.piloto));
+    lane.pil = text::shortName(overFeed(v.piloto));
     lane.apelido = overFeed(v.apelido);
     lane.car = overFeed(v.veiculo);
     return lane;
@@ -41,34 +41,34 @@ LaneState laneOf(const VehicleRow &v)
 
 QString runCategoryLine(const CategoryText &c)
 {
-    LaneState lane;
+    overlay::LaneState lane;
     lane.cat = overFeed(c.name);
     lane.bat = overFeed(c.heat);
-    return categoryLine(lane);
+    return overlay::categoryLine(lane);
 }
 
 constexpr LineRule<VehicleRow> kVehicleLines[] = {
-    {"tempos-tv", "name line", {"lblPilotoA", "lblPilotoB"}, [](const VehicleRow &v) { return nameLine(laneOf(v)); }},
+    {"tempos-tv", "name line", {"lblPilotoA", "lblPilotoB"}, [](const VehicleRow &v) { return overlay::nameLine(laneOf(v)); }},
     {"tempos-tv", "vehicle line", {"lblVeiculoA", "lblVeiculoB"},
-     [](const VehicleRow &v) { return vehicleLine(laneOf(v), kClearingSeparator); }},
-    {"tempos-tv-v3", "name line", {"lblPilotoA", "lblPilotoB"}, [](const VehicleRow &v) { return nameLine(laneOf(v)); }},
+     [](const VehicleRow &v) { return overlay::vehicleLine(laneOf(v), overlay::kClearingSeparator); }},
+    {"tempos-tv-v3", "name line", {"lblPilotoA", "lblPilotoB"}, [](const VehicleRow &v) { return overlay::nameLine(laneOf(v)); }},
     {"tempos-tv-v3", "vehicle line", {"lblVeiculoA", "lblVeiculoB"},
-     [](const VehicleRow &v) { return vehicleLine(laneOf(v), kClearingSeparator); }},
-    {"tempos-tv", "classification name", {"lblClassPil01"}, [](const VehicleRow &v) { return classificationName(1, v.piloto); }},
-    {"class-tv", "classification name", {"lblClassPil01"}, [](const VehicleRow &v) { return classificationName(1, v.piloto); }},
+     [](const VehicleRow &v) { return overlay::vehicleLine(laneOf(v), overlay::kClearingSeparator); }},
+    {"tempos-tv", "classification name", {"lblClassPil01"}, [](const VehicleRow &v) { return overlay::classificationName(1, v.piloto); }},
+    {"class-tv", "classification name", {"lblClassPil01"}, [](const VehicleRow &v) { return overlay::classificationName(1, v.piloto); }},
     {"tempos-tv", "classification number", {"lblClassNum01"}, [](const VehicleRow &v) { return v.placa; }},
     {"class-tv", "classification number", {"lblClassNum01"}, [](const VehicleRow &v) { return v.placa; }},
-    {"tela-lista", "card name line", {"lblNomeA", "lblNomeB"}, [](const VehicleRow &v) { return nameLine(v.piloto, v.apelido); }},
+    {"tela-lista", "card name line", {"lblNomeA", "lblNomeB"}, [](const VehicleRow &v) { return faceoff::nameLine(v.piloto, v.apelido); }},
     {"tela-lista", "card vehicle line", {"lblVeiculoA", "lblVeiculoB"},
-     [](const VehicleRow &v) { return vehicleLine(v.veiculo, v.equipe); }},
+     [](const VehicleRow &v) { return faceoff::vehicleLine(v.veiculo, v.equipe); }},
     {"tela-lista", "card corner text", {"Label1", "Label2"}, [](const VehicleRow &v) { return v.email; }},
 };
 
 constexpr LineRule<VehicleRow> kLastRowLines[] = {
     {"tempos-tv", "classification name, row 9 or 10", {"lblClassPil09", "lblClassPil10"},
-     [](const VehicleRow &v) { return classificationName(9, v.piloto); }},
+     [](const VehicleRow &v) { return overlay::classificationName(9, v.piloto); }},
     {"class-tv", "classification name, row 9 or 10", {"lblClassPil09", "lblClassPil10"},
-     [](const VehicleRow &v) { return classificationName(9, v.piloto); }},
+     [](const VehicleRow &v) { return overlay::classificationName(9, v.piloto); }},
 };
 
 constexpr LineRule<CategoryText> kCategoryLines[] = {
@@ -85,8 +85,8 @@ constexpr LineRule<CategoryText> kHeadingLines[] = {
 
 // All rows of a page have the same labels but for their place.
 constexpr LineRule<PageRow> kPageRowLines[] = {
-    {"tempos-tv", "classification time", {"lblClassTempo01"}, [](const PageRow &r) { return formatBestTime(r.best); }},
-    {"class-tv", "classification time", {"lblClassTempo01"}, [](const PageRow &r) { return formatBestTime(r.best); }},
+    {"tempos-tv", "classification time", {"lblClassTempo01"}, [](const PageRow &r) { return overlay::formatBestTime(r.best); }},
+    {"class-tv", "classification time", {"lblClassTempo01"}, [](const PageRow &r) { return overlay::formatBestTime(r.best); }},
 };
 
 struct Measured
