@@ -113,12 +113,8 @@ int main(int argc, char **argv)
     Settings settings = Settings::fromEnvironment();
     settings.dbName = db.name();
     settings.photoFolder = photos.path();
-    StartOptions options = kScreenInTest;
-    options.creationHandler = false;
-    const auto program = startProgram(telaListaProgram(), settings, options);
+    const auto program = startWithoutConsole(telaListaProgram(), settings);
     auto &window = static_cast<FaceoffWindow &>(program->window());
-    window.link.TimerErro.stop();
-    program->dm().pointAt(QStringLiteral("127.0.0.1"));
     window.cards().setCode(Card::A, 1);
     window.cards().setCode(Card::B, 2);
 

@@ -45,13 +45,9 @@ int main(int argc, char **argv)
     settings.dbName = db.name();
     settings.photoFolder = photos.path();
     StartOptions options = kScreenInTest;
-    options.creationHandler = false;
     options.show = true;
-    const auto program = startProgram(telaListaProgram(), settings, options);
+    const auto program = startWithoutConsole(telaListaProgram(), settings, options);
     auto &window = static_cast<FaceoffWindow &>(program->window());
-    window.link.TimerErro.stop();
-    program->dm().pointAt(QStringLiteral("127.0.0.1"));
-    window.afterReconnectTick();
 
     QImage halfway;
     QObject::connect(&window.reveal(), &RollReveal::framePainted, [&](QWidget *panel, const QRect &part) {

@@ -6,6 +6,7 @@
 // Run:  overlay_feed   (headless; needs no database)
 #include "tests/support/headlessapp.h"
 #include "core/shell/program.h"
+#include "tests/support/feedfaults.h"
 #include "tests/test_overlay_rig.h"
 
 #include <QElapsedTimer>
@@ -45,17 +46,6 @@ double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
-}
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
 }
 
 QString blockOf(int records, int seed)
@@ -121,11 +111,11 @@ void memoryOverAMillion(OverlayRig &rig)
     constexpr int kPerBlock = 10;
     QElapsedTimer clock;
     clock.start();
-    std::printf("memory: before %ld KiB", residentKb());
+    std::printf("memory: before %ld KiB", feedfaults::residentKib());
     for (int block = 1; block <= 1000000 / kPerBlock; ++block) {
         rig.feed(blockOf(kPerBlock, block));
         if (block * kPerBlock % 250000 == 0)
-            std::printf(", after %dk records %ld KiB", block * kPerBlock / 1000, residentKb());
+            std::printf(", after %dk records %ld KiB", block * kPerBlock / 1000, feedfaults::residentKib());
     }
     std::printf("; Memo1 %lld lines, %.1f us per record\n", qlonglong(rig.window->views.Memo1->lines().size()),
                 double(clock.nsecsElapsed()) / 1e3 / 1e6);

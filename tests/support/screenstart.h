@@ -47,3 +47,18 @@ inline std::unique_ptr<zev::shell::Program> startProgram(const zev::shell::Progr
         qFatal("%s did not start: %s", qPrintable(profile.title), qPrintable(program->failure()));
     return program;
 }
+
+// A screen with no console: the feed link stays idle and the data module is
+// pointed at the database on loopback, as a discovery that found it there
+// would have left it.
+inline std::unique_ptr<zev::shell::Program> startWithoutConsole(const zev::shell::ProgramProfile &profile,
+                                                                const zev::text::Settings &settings,
+                                                                zev::shell::StartOptions options = kScreenInTest)
+{
+    options.creationHandler = false;
+    auto program = startProgram(profile, settings, options);
+    program->window().link.TimerErro.stop();
+    program->dm().pointAt(QStringLiteral("127.0.0.1"));
+    program->window().afterReconnectTick();
+    return program;
+}
