@@ -506,9 +506,9 @@ void TestZevctl::keyColour()
 
 void TestZevctl::statusAnswer()
 {
-    const QString password = Settings::fromEnvironment().dbPassword;
+    const QString password = QStringLiteral("pit-lane-secret-7");
     int asked = 0;
-    StatusServer server(QStringLiteral("tempos-tv"), [&] {
+    StatusServer server(QStringLiteral("tempos-tv"), password, [&] {
         ++asked;
         StatusSnapshot s;
         s.consoleHost = QStringLiteral("console-pc");
@@ -558,7 +558,7 @@ void TestZevctl::statusAnswer()
 // Whatever the program hands over, an answer stays small and whole.
 void TestZevctl::statusAnswerIsBounded()
 {
-    StatusServer server(QStringLiteral("class-tv"), [] {
+    StatusServer server(QStringLiteral("class-tv"), QString(), [] {
         StatusSnapshot s;
         QStringList flood;
         for (int i = 0; i < 2000; ++i)
@@ -603,7 +603,7 @@ void TestZevctl::statusOfSilentSockets()
 void TestZevctl::statusFlood()
 {
     int asked = 0;
-    StatusServer server(QStringLiteral("tela-lista"), [&] {
+    StatusServer server(QStringLiteral("tela-lista"), QString(), [&] {
         ++asked;
         return StatusSnapshot{};
     });
@@ -747,7 +747,7 @@ void TestZevctl::tool()
         QVERIFY(event->db.exec("insert into categoria values (2, 'Street', 1, 'N', 'N', 'N')"));
         arguments << "--port" << QString::number(TestDatabase::port());
     }
-    StatusServer server(QStringLiteral("tempos-tv-v3"), [] { return StatusSnapshot{}; });
+    StatusServer server(QStringLiteral("tempos-tv-v3"), QString(), [] { return StatusSnapshot{}; });
     QVERIFY(server.listen());
 
     QProcess process;

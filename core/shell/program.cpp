@@ -121,7 +121,7 @@ void Program::wireLink()
 // had leaves the program on air without it.
 void Program::openStatus()
 {
-    m_status = std::make_unique<StatusServer>(m_profile.name, [this] {
+    m_status = std::make_unique<StatusServer>(m_profile.name, m_settings.dbPassword, [this] {
         return snapshotOf(*m_window, m_activity, m_profile.displayPanels);
     });
     if (!m_status->listen())

@@ -145,9 +145,9 @@ StatusSnapshot snapshotOf(const MainWindow &window, const LinkActivity &activity
     return snapshot;
 }
 
-StatusServer::StatusServer(QString program, Provider provider, QObject *parent)
+StatusServer::StatusServer(QString program, QString secret, Provider provider, QObject *parent)
     : QObject(parent), m_program(std::move(program)), m_provider(std::move(provider)),
-      m_password(text::Settings::fromEnvironment().dbPassword)
+      m_password(std::move(secret))
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.setMaxPendingConnections(kMaxClients);

@@ -78,7 +78,8 @@ public:
     static constexpr int kSnapshotReuseMs = 100;
     static constexpr int kDiagnosticLines = 20;
 
-    StatusServer(QString program, Provider provider, QObject *parent = nullptr);
+    // `secret` (the database password) is blanked out of every answer.
+    StatusServer(QString program, QString secret, Provider provider, QObject *parent = nullptr);
     ~StatusServer() override;
 
     // False when the runtime folder or the socket cannot be had; the program
