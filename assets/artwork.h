@@ -14,6 +14,11 @@
 // graphics on air. All text is set in the on-air typeface (typeface.h), which needs a QGuiApplication.
 namespace zev::artwork {
 
+// How the pictures meet what lies behind them on air. KeyColour: as described above, for the mixer's
+// chroma key. Alpha: true transparency for a keyer's fill and key inputs, where nothing is lost to a key
+// colour: the art keeps its anti-aliased, soft edges over alpha 0, in ARGB32 premultiplied pictures.
+enum class Finish { KeyColour, Alpha };
+
 QImage runBackground();             // 1320 x 600: name bars, column and value strips, lamp box with sockets, logo box
 QImage captionBoxLeft();            // 135 x 21: blue caption cell, grey line, dark value cell (lane A)
 QImage captionBoxRight();           // 135 x 21: the lane A form mirrored (lane B)

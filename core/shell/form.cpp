@@ -3,12 +3,12 @@
 
 namespace zev::shell {
 
-static QWidget *create(const ControlRow &row, QWidget *parent)
+static QWidget *create(const ControlRow &row, QWidget *parent, artwork::Finish finish)
 {
     const QString text = QString::fromUtf8(row.text);
     switch (row.kind) {
     case Kind::Panel:
-        return new Panel(parent);
+        return new Panel(parent, finish);
     case Kind::Label: {
         auto *label = new Label(parent);
         if (row.fontPx)
@@ -51,17 +51,17 @@ static bool isWindowed(Kind kind)
     return kind != Kind::Label && kind != Kind::Picture;
 }
 
-void buildForm(QWidget *root, std::span<const ControlRow> controls)
+void buildForm(QWidget *root, std::span<const ControlRow> controls, artwork::Finish finish)
 {
     QList<QWidget *> windowed;
     for (const ControlRow &row : controls) {
         QWidget *parent = row.parent ? control<QWidget>(root, QString::fromUtf8(row.parent)) : root;
-        QWidget *widget = create(row, parent);
+        QWidget *widget = create(row, parent, finish);
         widget->setObjectName(QString::fromUtf8(row.name));
         if (row.kind != Kind::Label)
             widget->setGeometry(row.geometry);
         widget->setVisible(row.visible);
-        if (row.onKeyColour)
+        if (row.onKeyColour && finish == artwork::Finish::KeyColour)
             drawTextUnsmoothed(widget);
         if (isWindowed(row.kind))
             windowed.append(widget);

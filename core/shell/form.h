@@ -23,7 +23,8 @@ struct ControlRow
     const char *text = "";         // design text (label, memo first line, caption)
     bool visible = true;
     // Text drawn straight on the key colour is not smoothed: every pixel is the
-    // key colour or the text's own, so the keyer leaves no pink fringe.
+    // key colour or the text's own, so the keyer leaves no pink fringe. Over
+    // alpha it is smoothed like any other text.
     bool onKeyColour = false;
     // Labels
     int fontPx = 0;                // 0: the window's default font
@@ -39,7 +40,7 @@ struct ControlRow
 
 // Builds a table of controls under `root`. Windowed controls (panels, memos,
 // lists, check boxes, buttons) lie above the labels and pictures of their panel.
-void buildForm(QWidget *root, std::span<const ControlRow> controls);
+void buildForm(QWidget *root, std::span<const ControlRow> controls, artwork::Finish finish = artwork::Finish::KeyColour);
 
 // Looks a control up by name; a missing one is a programming error.
 template <typename T>

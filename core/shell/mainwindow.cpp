@@ -38,33 +38,31 @@ void setUpTimer(QTimer &timer, QWidget *window, const char *name, int intervalMs
     timer.setInterval(intervalMs);
 }
 
-QWidget *MainWindow::buildClientArea(const WindowProfile &profile)
+QWidget *MainWindow::buildClientArea(const WindowProfile &profile, artwork::Finish finish)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(profile.title);
     setFont(profile.defaultFont);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(kKeyColour));
-    setPalette(palette);
+    fillWithBackdrop(this, finish);
     if (profile.fixedSize) {
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         setFixedSize(profile.clientSize);
     } else {
         resize(profile.clientSize);
     }
-    buildForm(this, profile.layout);
+    buildForm(this, profile.layout, finish);
     return this;
 }
 
 MainWindow::MainWindow(const WindowProfile &profile, data::TDM &dm_, const text::Settings &settings, QWidget *parent)
     : QWidget(parent),
       dm(dm_),
-      views(buildClientArea(profile)),
+      views(buildClientArea(profile, finishFor(settings.output))),
       link(profile.link, settings, views, *this),
       qryDadosPilotoA(dm_.Zconet, QStringLiteral("qryDadosPilotoA"), data::vehicleQueryText()),
       qryDadosPilotoB(dm_.Zconet, QStringLiteral("qryDadosPilotoB"), data::vehicleQueryText()),
-      m_photoFolder(settings.photoFolder)
+      m_photoFolder(settings.photoFolder),
+      m_finish(finishFor(settings.output))
 {
     qryDadosPilotoA.setParam(QStringLiteral("CODIGO"), 0);
     qryDadosPilotoB.setParam(QStringLiteral("CODIGO"), 0);

@@ -52,6 +52,8 @@ public:
     // Window code writes and loads photos here, never in the free
     // photoFolder(): a test or a tool gives each screen a folder of its own.
     QString photoFolder() const;
+    // How the window's pictures and backdrop are finished for its output.
+    artwork::Finish finish() const { return m_finish; }
 
     data::TDM &dm;
     DiagnosticViews views;
@@ -73,10 +75,18 @@ protected:
     void reopenVehicleQuery(data::Dataset &query, const QString &code);
 
 private:
-    QWidget *buildClientArea(const WindowProfile &profile);
+    QWidget *buildClientArea(const WindowProfile &profile, artwork::Finish finish);
 
     const QString m_photoFolder;
+    const artwork::Finish m_finish;
 };
+
+// The key-colour output gets the pictures made for the key colour; the
+// fill-and-key output the ones with true transparency.
+constexpr artwork::Finish finishFor(text::Output output)
+{
+    return output == text::Output::FillKey ? artwork::Finish::Alpha : artwork::Finish::KeyColour;
+}
 
 // An on-air timer of a window: among the window's children under its name, and
 // precise, since Qt's coarse default may be 5 % off (cards hidden after 5.7 s,

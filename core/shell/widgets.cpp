@@ -157,12 +157,17 @@ void Picture::mouseDoubleClickEvent(QMouseEvent *event)
         Q_EMIT doubleClicked();
 }
 
-Panel::Panel(QWidget *parent) : QWidget(parent)
+Panel::Panel(QWidget *parent, artwork::Finish finish) : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(kKeyColour));
-    setPalette(palette);
+    fillWithBackdrop(this, finish);
+}
+
+void fillWithBackdrop(QWidget *widget, artwork::Finish finish)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, backdrop(finish));
+    widget->setPalette(palette);
 }
 
 } // namespace zev::shell

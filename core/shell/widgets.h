@@ -1,10 +1,18 @@
 #pragma once
+#include "assets/artwork.h"
+
 #include <QImage>
 #include <QWidget>
 
 namespace zev::shell {
 
 inline constexpr QRgb kKeyColour = qRgb(255, 0, 255);
+
+// What shows where nothing is drawn: the key colour, or nothing at all.
+inline QColor backdrop(artwork::Finish finish)
+{
+    return finish == artwork::Finish::Alpha ? QColor(Qt::transparent) : QColor::fromRgb(kKeyColour);
+}
 
 enum class Align { Left, Center, Right };
 
@@ -85,13 +93,16 @@ private:
     bool m_keyed = false; // drawn transparent, and an opaque bitmap
 };
 
-// A panel: no bevel, no caption, an opaque fill in the key colour.
+// A panel: no bevel, no caption, filled with the backdrop.
 class Panel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Panel(QWidget *parent = nullptr);
+    explicit Panel(QWidget *parent = nullptr, artwork::Finish finish = artwork::Finish::KeyColour);
 };
+
+// Fills the widget with the backdrop wherever its children do not draw.
+void fillWithBackdrop(QWidget *widget, artwork::Finish finish);
 
 QFont onAirFont(int pixelSize, bool bold);
 

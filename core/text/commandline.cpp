@@ -24,6 +24,11 @@ constexpr SettingRow kSettings[] = {
      "a password does not belong in code: it is a setting with the same default"},
     {"ZEV_WINDOW_POSITION", "unset: the window opens centred",
      "the demo only: x,y places the window there, so that several programs show side by side"},
+    {"ZEV_OUTPUT", "key-colour: one window on the key colour",
+     "fill-key: two windows, the fill (the picture over black) and the key (its opacity as grey), for a keyer "
+     "with an external key input; soft edges and no colour is lost to the key"},
+    {"ZEV_FILL_POSITION, ZEV_KEY_POSITION", "unset: the fill window centred, the key window to its right",
+     "fill-key: x,y of each window, e.g. on the screens of two video outputs"},
     {"ZEV_PHOTO_DIR",
      "unset: fotopilotos beside the program where the user can write, except in /usr/bin; "
      "else $XDG_DATA_HOME/zev/fotopilotos",

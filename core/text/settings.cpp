@@ -42,6 +42,10 @@ Settings Settings::fromEnvironment()
         .dbUser = text("ZEV_DB_USER", "zev"),
         .dbPassword = text("ZEV_DB_PASSWORD", "pldoKRT#83f"),
         .windowPosition = point("ZEV_WINDOW_POSITION"),
+        .output = qEnvironmentVariable("ZEV_OUTPUT").trimmed() == QLatin1String("fill-key") ? Output::FillKey
+                                                                                            : Output::KeyColour,
+        .fillPosition = point("ZEV_FILL_POSITION"),
+        .keyPosition = point("ZEV_KEY_POSITION"),
         .photoFolder = picture::photoFolderPath(),
     };
 }
