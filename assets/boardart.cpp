@@ -149,7 +149,7 @@ void paintRows(QPainter &p)
     fill(p, span(kBoardRight, kFirstRowTop, kBoardRight, kBoardBottom), kRule);
 }
 
-QImage board(const BoardStyle &style)
+QImage board(const BoardStyle &style, Finish finish)
 {
     QImage art = artLayer(kBoardPictureSize);
     QPainter p(&art);
@@ -158,19 +158,19 @@ QImage board(const BoardStyle &style)
     if (style.codePicture)
         paintCodePicture(p);
     p.end();
-    return flatten(art, kKey, kEdgeMatte);
+    return finished(art, kKey, kEdgeMatte, finish, kDropShadow);
 }
 
 } // namespace
 
-QImage classificationBoard()
+QImage classificationBoard(Finish finish)
 {
-    return board(kWideBoard);
+    return board(kWideBoard, finish);
 }
 
-QImage classificationBoardNarrow()
+QImage classificationBoardNarrow(Finish finish)
 {
-    return board(kNarrowBoard);
+    return board(kNarrowBoard, finish);
 }
 
 } // namespace zev::artwork

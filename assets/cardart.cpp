@@ -440,7 +440,7 @@ void paintGlowingOutline(QPainter &p, const QPainterPath &card)
 
 } // namespace
 
-QImage cardFrame()
+QImage cardFrame(Finish finish)
 {
     QImage art = artLayer(kCardSize);
     QPainter p(&art);
@@ -469,7 +469,7 @@ QImage cardFrame()
     p.restore();
     paintGlowingOutline(p, card);
     p.end();
-    return flatten(art, kKey, kEdgeMatte);
+    return finished(art, kKey, kEdgeMatte, finish, kDropShadow);
 }
 
 } // namespace zev::artwork

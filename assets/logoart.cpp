@@ -18,7 +18,7 @@ constexpr qreal kMarkPaddingX = 0.08, kMarkPaddingY = 0.14;
 
 } // namespace
 
-QImage operatorLogo(QSize size)
+QImage operatorLogo(QSize size, Finish finish)
 {
     QImage art = artLayer(size);
     QPainter p(&art);
@@ -26,37 +26,38 @@ QImage operatorLogo(QSize size)
     const int padX = qRound(size.width() * kMarkPaddingX), padY = qRound(size.height() * kMarkPaddingY);
     logoBox(p, box, box.adjusted(padX, padY, -padX, -padY), QRect(), 0);
     p.end();
-    return flatten(art, kKey, kEdgeMatte);
+    // The box fills the picture: a shadow would not show.
+    return finished(art, kKey, kEdgeMatte, finish, kNoShadow);
 }
 
-QImage logoStrip()
+QImage logoStrip(Finish finish)
 {
     QImage art = artLayer(kLogoStripSize);
     QPainter p(&art);
     operatorMark(p, QRectF(QPointF(0, 0), kLogoStripSize).adjusted(3, 3, -3, -3), kWhite, kWhite);
     p.end();
-    return flatten(art, kKey, kEdgeMatte);
+    return finished(art, kKey, kEdgeMatte, finish, kDropShadow);
 }
 
-QList<NamedPicture> allPictures()
+QList<NamedPicture> allPictures(Finish finish)
 {
     return {
-        {QStringLiteral("run-background"), runBackground()},
-        {QStringLiteral("caption-box-left"), captionBoxLeft()},
-        {QStringLiteral("caption-box-right"), captionBoxRight()},
-        {QStringLiteral("lamp-pre-stage"), lampPreStage()},
-        {QStringLiteral("lamp-stage"), lampStage()},
-        {QStringLiteral("lamp-start"), lampStart()},
-        {QStringLiteral("lamp-disqualified"), lampDisqualified()},
-        {QStringLiteral("lamp-winner"), lampWinner()},
-        {QStringLiteral("lamp-red-light"), lampRedLight()},
-        {QStringLiteral("classification-board"), classificationBoard()},
-        {QStringLiteral("classification-board-narrow"), classificationBoardNarrow()},
-        {QStringLiteral("v3-bar"), v3Bar()},
-        {QStringLiteral("card-frame"), cardFrame()},
-        {QStringLiteral("versus-emblem"), versusEmblem()},
-        {QStringLiteral("logo-strip"), logoStrip()},
-        {QStringLiteral("operator-logo"), operatorLogo(kShowcaseLogoSize)},
+        {QStringLiteral("run-background"), runBackground(finish)},
+        {QStringLiteral("caption-box-left"), captionBoxLeft(finish)},
+        {QStringLiteral("caption-box-right"), captionBoxRight(finish)},
+        {QStringLiteral("lamp-pre-stage"), lampPreStage(finish)},
+        {QStringLiteral("lamp-stage"), lampStage(finish)},
+        {QStringLiteral("lamp-start"), lampStart(finish)},
+        {QStringLiteral("lamp-disqualified"), lampDisqualified(finish)},
+        {QStringLiteral("lamp-winner"), lampWinner(finish)},
+        {QStringLiteral("lamp-red-light"), lampRedLight(finish)},
+        {QStringLiteral("classification-board"), classificationBoard(finish)},
+        {QStringLiteral("classification-board-narrow"), classificationBoardNarrow(finish)},
+        {QStringLiteral("v3-bar"), v3Bar(finish)},
+        {QStringLiteral("card-frame"), cardFrame(finish)},
+        {QStringLiteral("versus-emblem"), versusEmblem(finish)},
+        {QStringLiteral("logo-strip"), logoStrip(finish)},
+        {QStringLiteral("operator-logo"), operatorLogo(kShowcaseLogoSize, finish)},
     };
 }
 

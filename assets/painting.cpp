@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zev::artwork::paint {
 
@@ -36,6 +37,66 @@ QRgb rampAt(std::initializer_list<Stop> stops, qreal t)
             return mix(a.colour, b.colour, (t - a.at) / std::max(b.at - a.at, 1e-9));
     }
     return (stops.end() - 1)->colour;
+}
+
+// One box pass along a row or a column of `count` values `stride` apart; past the picture counts as clear.
+void boxPass(float *first, int count, qsizetype stride, int radius, std::vector<float> &line)
+{
+    line.resize(count);
+    for (int i = 0; i < count; ++i)
+        line[i] = first[i * stride];
+    const float scale = 1.0f / float(2 * radius + 1);
+    float sum = 0;
+    for (int i = 0; i < std::min(radius, count); ++i)
+        sum += line[i];
+    for (int i = 0; i < count; ++i) {
+        if (i + radius < count)
+            sum += line[i + radius];
+        if (i - radius - 1 >= 0)
+            sum -= line[i - radius - 1];
+        first[i * stride] = std::max(0.0f, sum * scale);
+    }
+}
+
+// Three box passes each way come close to a Gaussian blur, at a cost that does not grow with the radius.
+void blur(std::vector<float> &cover, int width, int height, int radius)
+{
+    std::vector<float> line;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < height; ++y)
+            boxPass(cover.data() + qsizetype(y) * width, width, 1, radius, line);
+        for (int x = 0; x < width; ++x)
+            boxPass(cover.data() + x, height, width, radius, line);
+    }
+}
+
+QImage shadowOf(const QImage &art, const Shadow &shadow)
+{
+    const int w = art.width(), h = art.height();
+    std::vector<float> cover(qsizetype(w) * h, 0.0f);
+    for (int y = 0; y < h; ++y) {
+        const int from = y - shadow.offset.y();
+        if (from < 0 || from >= h)
+            continue;
+        const auto *in = reinterpret_cast<const QRgb *>(art.constScanLine(from));
+        for (int x = 0; x < w; ++x) {
+            const int fromX = x - shadow.offset.x();
+            if (fromX >= 0 && fromX < w)
+                cover[qsizetype(y) * w + x] = qAlpha(in[fromX]) / 255.0f;
+        }
+    }
+    if (shadow.blur > 0)
+        blur(cover, w, h, shadow.blur);
+
+    QImage out(art.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int a = qBound(0, qRound(cover[qsizetype(y) * w + x] * shadow.opacity), 255);
+            to[x] = qPremultiply(qRgba(qRed(kShadowColour), qGreen(kShadowColour), qBlue(kShadowColour), a));
+        }
+    }
+    return out;
 }
 
 constexpr QChar kCombiningCedilla(0x0327);
@@ -125,6 +186,20 @@ QImage flatten(const QImage &art, QRgb background, QRgb edgeMatte)
             to[x] = nudgedOff(c, background);
         }
     }
+    return out;
+}
+
+QImage finished(const QImage &art, QRgb background, QRgb edgeMatte, Finish finish, const Shadow &shadow)
+{
+    if (finish == Finish::KeyColour)
+        return flatten(art, background, edgeMatte);
+    const QImage layer = art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (shadow.opacity <= 0)
+        return layer;
+    QImage out = shadowOf(layer, shadow);
+    QPainter p(&out);
+    p.drawImage(0, 0, layer);
+    p.end();
     return out;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// Drawing helpers shared by every picture of the artwork: exact-edged gradient fills, key-safe flattening,
-// text placed by its ink, glass lamp discs and the operator's mark.
+// Drawing helpers shared by every picture of the artwork: exact-edged gradient fills, the finishing of a
+// picture for either finish, text placed by its ink, glass lamp discs and the operator's mark.
+
+#include "assets/artwork.h"
 
 #include <QColor>
 #include <QFont>
@@ -36,6 +38,24 @@ QImage artLayer(QSize size);
 // instead of the background); the rest become the background. Art never comes out as the background colour
 // itself, so "drawn transparent" and the keyer only ever drop background.
 QImage flatten(const QImage &art, QRgb background, QRgb edgeMatte);
+
+// The shadow a picture casts on the camera picture in the Alpha finish, so that graphics lift off it: the
+// art's own outline moved by `offset`, blurred by three box passes of `blur` pixels and darkened to
+// `opacity` (0 to 255) under fully covered art. It stays inside the picture: the layouts depend on its size.
+struct Shadow {
+    QPoint offset;
+    int blur;
+    int opacity;
+};
+inline constexpr Shadow kNoShadow{{0, 0}, 0, 0};
+inline constexpr Shadow kDropShadow{{2, 2}, 2, 88};
+// Near-black navy, as the edge matte: a shadow with a hint of the graphics' blue rather than grey.
+inline constexpr QRgb kShadowColour = qRgb(0, 4, 16);
+
+// The picture as it goes on air. KeyColour: flatten() onto the background (the shadow is not used: the key
+// would cut it hard). Alpha: the art layer itself, ARGB32 premultiplied, over its shadow; wherever the art is
+// fully covered the pixels are the art's own, so both finishes show the same colours inside the graphics.
+QImage finished(const QImage &art, QRgb background, QRgb edgeMatte, Finish finish, const Shadow &shadow);
 
 struct Stop {
     qreal at;

@@ -118,9 +118,15 @@ QImage lampPicture(int side, const BodyPainter &body)
     return art;
 }
 
-QImage tintedLamp(int side, const LampTint &tint)
+// The lamps sit in their sockets, so they cast no shadow.
+QImage finishedLamp(const QImage &art, Finish finish)
 {
-    return flatten(lampPicture(side, glowingBody(tint.core, tint.body, tint.rim)), kPaper, kLensOutline);
+    return finished(art, kPaper, kLensOutline, finish, kNoShadow);
+}
+
+QImage tintedLamp(int side, const LampTint &tint, Finish finish)
+{
+    return finishedLamp(lampPicture(side, glowingBody(tint.core, tint.body, tint.rim)), finish);
 }
 
 // The pre-stage and stage pictures are the two halves of one lens. Both carry a few rows past the middle, so
@@ -130,7 +136,7 @@ constexpr int kPreStageSide = 185;
 constexpr int kLensMiddleRow = kPreStageSide / 2;
 constexpr int kHalfOverlap = 3;
 
-QImage halfOfBlueLens(bool upper)
+QImage halfOfBlueLens(bool upper, Finish finish)
 {
     QImage art = lampPicture(kPreStageSide, glowingBody(kBlue.core, kBlue.body, kBlue.rim));
     QPainter p(&art);
@@ -140,12 +146,12 @@ QImage halfOfBlueLens(bool upper)
     else
         p.fillRect(span(0, 0, kPreStageSide - 1, kLensMiddleRow - kHalfOverlap - 1), Qt::transparent);
     p.end();
-    return flatten(art, kPaper, kLensOutline);
+    return finishedLamp(art, finish);
 }
 
 } // namespace
 
-QImage runBackground()
+QImage runBackground(Finish finish)
 {
     QImage art = artLayer(kRunBackgroundSize);
     QPainter p(&art);
@@ -153,10 +159,10 @@ QImage runBackground()
         paintLaneBand(p, lane);
     paintLampBox(p);
     p.end();
-    return flatten(art, kKey, kEdgeMatte);
+    return finished(art, kKey, kEdgeMatte, finish, kDropShadow);
 }
 
-QImage captionBoxLeft()
+QImage captionBoxLeft(Finish finish)
 {
     QImage art = artLayer(kCaptionBoxSize);
     QPainter p(&art);
@@ -164,41 +170,42 @@ QImage captionBoxLeft()
     fill(p, kCaptionLine, qRgb(150, 150, 154));
     verticalRamp(p, kValueCell, {{0.0, qRgb(104, 104, 108)}, {0.08, qRgb(66, 66, 70)}, {1.0, qRgb(0, 0, 0)}});
     p.end();
-    return flatten(art, kKey, kEdgeMatte);
+    // Art from edge to edge, stacked one under another: a shadow would not show.
+    return finished(art, kKey, kEdgeMatte, finish, kNoShadow);
 }
 
-QImage captionBoxRight()
+QImage captionBoxRight(Finish finish)
 {
     // Lane B reads from the outside in as lane A does, so its box is lane A's seen in a mirror.
-    return captionBoxLeft().mirrored(true, false);
+    return captionBoxLeft(finish).mirrored(true, false);
 }
 
-QImage lampPreStage()
+QImage lampPreStage(Finish finish)
 {
-    return halfOfBlueLens(true);
+    return halfOfBlueLens(true, finish);
 }
 
-QImage lampStage()
+QImage lampStage(Finish finish)
 {
-    return halfOfBlueLens(false);
+    return halfOfBlueLens(false, finish);
 }
 
-QImage lampStart()
+QImage lampStart(Finish finish)
 {
-    return tintedLamp(179, kGreen);
+    return tintedLamp(179, kGreen, finish);
 }
 
-QImage lampDisqualified()
+QImage lampDisqualified(Finish finish)
 {
-    return tintedLamp(179, kAmber);
+    return tintedLamp(179, kAmber, finish);
 }
 
-QImage lampRedLight()
+QImage lampRedLight(Finish finish)
 {
-    return tintedLamp(364, kRed);
+    return tintedLamp(364, kRed, finish);
 }
 
-QImage lampWinner()
+QImage lampWinner(Finish finish)
 {
     const BodyPainter flag = [](QPainter &p, const QPointF &centre, qreal r) {
         // The chequer waves: each square is bent along the cloth's folds, and the folds catch the light.
@@ -237,7 +244,7 @@ QImage lampWinner()
         }
         p.fillRect(QRectF(corner, QSizeF(2 * r, 2 * r)), folds);
     };
-    return flatten(lampPicture(179, flag), kPaper, kLensOutline);
+    return finishedLamp(lampPicture(179, flag), finish);
 }
 
 } // namespace zev::artwork

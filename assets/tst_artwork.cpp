@@ -1,11 +1,14 @@
 #include "assets/artwork.h"
 #include "tests/testmain.h"
 #include "assets/typeface.h"
+#include "core/shell/widgets.h"
 
 #include <QFontInfo>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace zev;
 
@@ -14,7 +17,7 @@ namespace {
 constexpr QRgb kKey = qRgb(255, 0, 255);
 constexpr QRgb kWhite = qRgb(255, 255, 255);
 
-using Painter = std::function<QImage()>;
+using Painter = std::function<QImage(artwork::Finish)>;
 
 QRgb at(const QImage &image, int x, int y)
 {
@@ -30,6 +33,93 @@ bool nearlyKey(QRgb c)
 {
     return qAbs(qRed(c) - 255) <= 48 && qGreen(c) <= 48 && qAbs(qBlue(c) - 255) <= 48;
 }
+
+// The operator's logo at the size of the run overlay's logo box.
+QImage smallOperatorLogo(artwork::Finish finish)
+{
+    return artwork::operatorLogo(QSize(118, 55), finish);
+}
+
+// --- Both finishes of one picture -----------------------------------------------------------------------
+
+void addFinishCases()
+{
+    QTest::addColumn<Painter>("paint");
+    QTest::addColumn<QRgb>("background"); // of the key-colour picture
+    QTest::addColumn<bool>("shadow");
+    const auto row = [](const char *name, Painter paint, QRgb background, bool shadow) {
+        QTest::addRow("%s", name) << paint << background << shadow;
+    };
+    row("run background", artwork::runBackground, kKey, true);
+    row("caption box A", artwork::captionBoxLeft, kKey, false);
+    row("caption box B", artwork::captionBoxRight, kKey, false);
+    row("pre-stage", artwork::lampPreStage, kWhite, false);
+    row("stage", artwork::lampStage, kWhite, false);
+    row("start", artwork::lampStart, kWhite, false);
+    row("disqualified", artwork::lampDisqualified, kWhite, false);
+    row("winner", artwork::lampWinner, kWhite, false);
+    row("red light", artwork::lampRedLight, kWhite, false);
+    row("board", artwork::classificationBoard, kKey, true);
+    row("narrow board", artwork::classificationBoardNarrow, kKey, true);
+    row("v3 bar", artwork::v3Bar, kKey, false);
+    row("card frame", artwork::cardFrame, kKey, true);
+    row("versus", artwork::versusEmblem, kKey, true);
+    row("logo strip", artwork::logoStrip, kKey, true);
+    row("operator logo", smallOperatorLogo, kKey, false);
+}
+
+// Which pixels of the key-colour picture are art rather than background.
+class ArtMask {
+public:
+    ArtMask(const QImage &keyColour, QRgb background) : m_width(keyColour.width()), m_height(keyColour.height())
+    {
+        m_art.reserve(std::size_t(m_width) * m_height);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                m_art.push_back(at(keyColour, x, y) != background);
+    }
+    bool inPicture(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+    // Past the picture counts as background: art cut by the picture's edge has an outline there too.
+    bool art(int x, int y) const { return inPicture(x, y) && m_art[std::size_t(y) * m_width + x]; }
+    // Every pixel within `radius` of this one is of its kind.
+    bool deepInside(int x, int y, int radius) const
+    {
+        for (int ny = y - radius; ny <= y + radius; ++ny)
+            for (int nx = x - radius; nx <= x + radius; ++nx)
+                if (art(nx, ny) != art(x, y))
+                    return false;
+        return true;
+    }
+    // A pixel in the picture next to this one is of the other kind.
+    bool onOutline(int x, int y) const
+    {
+        for (int ny = y - 1; ny <= y + 1; ++ny)
+            for (int nx = x - 1; nx <= x + 1; ++nx)
+                if (inPicture(nx, ny) && art(nx, ny) != art(x, y))
+                    return true;
+        return false;
+    }
+
+private:
+    int m_width, m_height;
+    std::vector<bool> m_art;
+};
+
+QString where(int x, int y, QRgb alpha, QRgb keyColour)
+{
+    return QStringLiteral("at %1,%2: alpha finish %3 a%4, key-colour finish %5")
+        .arg(x)
+        .arg(y)
+        .arg(rgb(qUnpremultiply(alpha)))
+        .arg(qAlpha(alpha))
+        .arg(rgb(keyColour));
+}
+
+// What may lie away from the art: faint, and dark on the whole (a shadow).
+constexpr int kMostShadowAlpha = 102;
+constexpr int kDarkest = 32;
+// Far enough from the art's outline to be past its own anti-aliased edge.
+constexpr int kPastTheEdge = 2;
 
 } // namespace
 
@@ -64,14 +154,13 @@ private Q_SLOTS:
         QTest::addRow("card frame") << Painter(artwork::cardFrame) << QSize(385, 589);
         QTest::addRow("versus") << Painter(artwork::versusEmblem) << QSize(260, 262);
         QTest::addRow("logo strip") << Painter(artwork::logoStrip) << QSize(200, 58);
-        QTest::addRow("operator logo") << Painter([] { return artwork::operatorLogo(QSize(118, 55)); })
-                                       << QSize(118, 55);
+        QTest::addRow("operator logo") << Painter(smallOperatorLogo) << QSize(118, 55);
     }
     void sizesAndFormat()
     {
         QFETCH(Painter, paint);
         QFETCH(QSize, size);
-        const QImage image = paint();
+        const QImage image = paint(artwork::Finish::KeyColour);
         QCOMPARE(image.size(), size);
         QCOMPARE(image.format(), QImage::Format_RGB32);
     }
@@ -125,7 +214,7 @@ private Q_SLOTS:
         QFETCH(Painter, paint);
         QFETCH(QPoint, pixel);
         QFETCH(QRgb, colour);
-        QCOMPARE(rgb(at(paint(), pixel.x(), pixel.y())), rgb(colour));
+        QCOMPARE(rgb(at(paint(artwork::Finish::KeyColour), pixel.x(), pixel.y())), rgb(colour));
     }
 
     // A keyed picture must not blend its edges with the key colour: a pinkish pixel would show on air.
@@ -141,7 +230,7 @@ private Q_SLOTS:
     void noFringeAgainstTheKey()
     {
         QFETCH(Painter, paint);
-        const QImage image = paint();
+        const QImage image = paint(artwork::Finish::KeyColour);
         int art = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -218,6 +307,88 @@ private Q_SLOTS:
                     ++captionInk;
             }
         QVERIFY(captionInk > 300);
+    }
+
+    // The alpha finish is the same art: same size, and the colours of the key-colour picture wherever the
+    // art is whole (that finish only rounds the half-covered pixels along the outline to art or background).
+    void alphaFinishKeepsTheArt_data() { addFinishCases(); }
+    void alphaFinishKeepsTheArt()
+    {
+        QFETCH(Painter, paint);
+        QFETCH(QRgb, background);
+        const QImage keyColour = paint(artwork::Finish::KeyColour);
+        const QImage alpha = paint(artwork::Finish::Alpha);
+        QCOMPARE(alpha.size(), keyColour.size());
+        QCOMPARE(alpha.format(), QImage::Format_ARGB32_Premultiplied);
+        const ArtMask mask(keyColour, background);
+        int whole = 0;
+        for (int y = 0; y < alpha.height(); ++y)
+            for (int x = 0; x < alpha.width(); ++x) {
+                const QRgb a = at(alpha, x, y), k = at(keyColour, x, y);
+                const bool inside = mask.art(x, y) && mask.deepInside(x, y, kPastTheEdge);
+                whole += inside;
+                if (inside || qAlpha(a) == 255)
+                    QVERIFY2(qAlpha(a) == 255 && (a | 0xff000000) == k, qPrintable(where(x, y, a, k)));
+            }
+        QVERIFY(whole > 0);
+    }
+
+    // Away from the art, where the key colour (or the lamps' white) was, the alpha finish is clear but for
+    // the faint dark shadow of the pictures that cast one (and a hairline's tip that the key colour finish
+    // drops, never covering half a pixel); along the outline it is soft. Pictures that are art from edge to
+    // edge stay opaque.
+    void alphaFinishAroundTheArt_data() { addFinishCases(); }
+    void alphaFinishAroundTheArt()
+    {
+        QFETCH(Painter, paint);
+        QFETCH(QRgb, background);
+        QFETCH(bool, shadow);
+        const QImage keyColour = paint(artwork::Finish::KeyColour);
+        const QImage alpha = paint(artwork::Finish::Alpha);
+        const ArtMask mask(keyColour, background);
+        int clear = 0, shaded = 0, outline = 0, soft = 0;
+        qint64 light[3] = {}, cover = 0; // premultiplied sums of what lies away from the art
+        for (int y = 0; y < alpha.height(); ++y)
+            for (int x = 0; x < alpha.width(); ++x) {
+                const QRgb a = at(alpha, x, y);
+                if (mask.onOutline(x, y)) {
+                    ++outline;
+                    soft += qAlpha(a) > 0 && qAlpha(a) < 255;
+                }
+                if (mask.art(x, y) || !mask.deepInside(x, y, kPastTheEdge))
+                    continue;
+                QVERIFY2(qAlpha(a) <= kMostShadowAlpha, qPrintable(where(x, y, a, at(keyColour, x, y))));
+                ++(qAlpha(a) == 0 ? clear : shaded);
+                light[0] += qRed(a), light[1] += qGreen(a), light[2] += qBlue(a);
+                cover += qAlpha(a);
+            }
+        if (outline == 0) {
+            for (int y = 0; y < alpha.height(); ++y)
+                for (int x = 0; x < alpha.width(); ++x)
+                    QCOMPARE(qAlpha(at(alpha, x, y)), 255);
+            return;
+        }
+        QVERIFY(clear > 0);
+        QCOMPARE(shaded > 0, shadow);
+        for (qint64 channel : light)
+            QVERIFY2(channel <= kDarkest * cover / 255, qPrintable(QStringLiteral("%1 of %2").arg(channel).arg(cover)));
+        QVERIFY2(soft > 0, qPrintable(QStringLiteral("%1 outline pixels, none partly covered").arg(outline)));
+    }
+
+    // A transparent picture control leaves out the bottom-left colour of an opaque picture (the key-colour
+    // finish) but draws the alpha finish with its own transparency, untouched.
+    void onlyTheKeyColourFinishIsKeyed_data() { addFinishCases(); }
+    void onlyTheKeyColourFinishIsKeyed()
+    {
+        QFETCH(Painter, paint);
+        shell::Picture control;
+        control.setTransparent(true);
+        const QImage alpha = paint(artwork::Finish::Alpha);
+        control.setPicture(alpha);
+        QCOMPARE(control.picture(), alpha);
+        const QImage keyColour = paint(artwork::Finish::KeyColour);
+        control.setPicture(keyColour);
+        QCOMPARE(qAlpha(control.picture().pixel(0, keyColour.height() - 1)), 0);
     }
 
     // Menu icons: the size asked for, see-through corners round an opaque tile, and a sign of each

@@ -70,7 +70,7 @@ void paintCell(QPainter &p, const QRect &cell, QRgb top, QRgb bottom)
 
 } // namespace
 
-QImage v3Bar()
+QImage v3Bar(Finish finish)
 {
     QImage art = artLayer(kBarSize);
     QPainter p(&art);
@@ -103,7 +103,8 @@ QImage v3Bar()
         }
     }
     p.end();
-    return flatten(art, kKey, kEdgeMatte);
+    // Opaque in both finishes: the bar is its own backdrop from edge to edge, with no room for a shadow.
+    return finished(art, kKey, kEdgeMatte, finish, kNoShadow);
 }
 
 } // namespace zev::artwork

@@ -57,7 +57,7 @@ void paintLetter(QPainter &p, const QPainterPath &letter, const QGradient &fillG
 
 } // namespace
 
-QImage versusEmblem()
+QImage versusEmblem(Finish finish)
 {
     QImage art = artLayer(kVersusSize);
     QPainter p(&art);
@@ -162,7 +162,7 @@ QImage versusEmblem()
     p.restore();
     p.strokePath(bar, QPen(QColor(kNavyInk), 1.5));
     p.end();
-    return flatten(art, kKey, kEdgeMatte);
+    return finished(art, kKey, kEdgeMatte, finish, kDropShadow);
 }
 
 } // namespace zev::artwork

@@ -9,10 +9,10 @@ FaceoffWindow::FaceoffWindow(data::TDM &dm, const text::Settings &settings)
       m_cards(this, qryDadosPilotoA, qryDadosPilotoB, dm.qryEvento),
       m_hide(this)
 {
-    ctl<shell::Picture>("Image2")->setPicture(artwork::cardFrame());
-    ctl<shell::Picture>("Image3")->setPicture(artwork::cardFrame());
-    ctl<shell::Picture>("Image4")->setPicture(artwork::versusEmblem());
-    ctl<shell::Picture>("Image1")->setPicture(artwork::logoStrip());
+    ctl<shell::Picture>("Image2")->setPicture(artwork::cardFrame(finish()));
+    ctl<shell::Picture>("Image3")->setPicture(artwork::cardFrame(finish()));
+    ctl<shell::Picture>("Image4")->setPicture(artwork::versusEmblem(finish()));
+    ctl<shell::Picture>("Image1")->setPicture(artwork::logoStrip(finish()));
 
     connect(&m_hide, &HideTimer::panelsHidden, this, &FaceoffWindow::allowShowing);
     connect(ctl<QPushButton>("btnAtualiza"), &QPushButton::clicked, this, &FaceoffWindow::btnAtualizaClick);

@@ -6,14 +6,15 @@ namespace zev::overlay {
 
 namespace {
 
-// Each picture is painted once however many controls draw it.
-void paintArtwork(const QWidget *window, const std::vector<std::span<const layouts::ControlArtwork>> &artwork)
+// Each picture is painted once however many controls draw it, in the window's finish.
+void paintArtwork(const shell::MainWindow *window,
+                  const std::vector<std::span<const layouts::ControlArtwork>> &artwork)
 {
-    QHash<QImage (*)(), QImage> painted;
+    QHash<QImage (*)(artwork::Finish), QImage> painted;
     for (const layouts::ControlArtwork &picture : artwork | std::views::join) {
         auto it = painted.find(picture.paint);
         if (it == painted.end())
-            it = painted.insert(picture.paint, picture.paint());
+            it = painted.insert(picture.paint, picture.paint(window->finish()));
         shell::control<shell::Picture>(window, QString::fromLatin1(picture.control))->setPicture(*it);
     }
 }

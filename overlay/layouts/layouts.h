@@ -7,11 +7,11 @@
 
 namespace zev::overlay::layouts {
 
-// A picture control and the artwork it draws.
+// A picture control and the artwork it draws, painted in the window's finish.
 struct ControlArtwork
 {
     const char *control;
-    QImage (*paint)();
+    QImage (*paint)(artwork::Finish);
 };
 
 // One part of a window's layout and the panel it belongs to (none: the window).
