@@ -1,7 +1,8 @@
-// paint-artwork OUTDIR: writes every on-air picture as PNG into OUTDIR, plus contact-sheet.png showing them
-// all at a glance, and preview-*.png: the pictures put together as the windows show them, with sample texts
-// at the label places and the lamps shrink-fitted with their white dropped, to check that every label lands
-// on its cell.
+// paint-artwork OUTDIR: writes every on-air picture as PNG into OUTDIR, in the key-colour finish and, named
+// with "-alpha", in the alpha finish; contact-sheet.png and contact-sheet-alpha.png showing them all at a
+// glance (the alpha ones over the sheet's grey); and preview-*.png: the pictures put together as the windows
+// show them, with sample texts at the label places and the lamps shrink-fitted with their white dropped, to
+// check that every label lands on its cell.
 
 #include "assets/artwork.h"
 #include "assets/typeface.h"
@@ -217,6 +218,19 @@ QImage previewFaceOff()
     return sheet;
 }
 
+bool save(const QDir &out, const QList<zev::artwork::NamedPicture> &pictures, const QString &suffix)
+{
+    for (const auto &picture : pictures) {
+        const QString file = out.filePath(picture.name + suffix + QStringLiteral(".png"));
+        if (!picture.image.save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -233,29 +247,18 @@ int main(int argc, char **argv)
     }
     std::printf("typeface: %s\n", qPrintable(zev::artwork::ensureTypeface()));
 
-    const QList<zev::artwork::NamedPicture> pictures = zev::artwork::allPictures();
-    for (const auto &picture : pictures) {
-        const QString file = out.filePath(picture.name + QStringLiteral(".png"));
-        if (!picture.image.save(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        std::printf("%s\n", qPrintable(file));
-    }
+    using zev::artwork::Finish;
+    const QList<zev::artwork::NamedPicture> pictures = zev::artwork::allPictures(Finish::KeyColour);
+    const QList<zev::artwork::NamedPicture> alphaPictures = zev::artwork::allPictures(Finish::Alpha);
     const QList<zev::artwork::NamedPicture> reviews = {
         {QStringLiteral("contact-sheet"), contactSheet(pictures)},
+        {QStringLiteral("contact-sheet-alpha"), contactSheet(alphaPictures)},
         {QStringLiteral("preview-run-overlay"), previewRunOverlay()},
         {QStringLiteral("preview-v3"), previewV3()},
         {QStringLiteral("preview-boards"), previewBoards()},
         {QStringLiteral("preview-face-off"), previewFaceOff()},
     };
-    for (const auto &review : reviews) {
-        const QString file = out.filePath(review.name + QStringLiteral(".png"));
-        if (!review.image.save(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        std::printf("%s\n", qPrintable(file));
-    }
-    return 0;
+    const bool written = save(out, pictures, QString()) && save(out, alphaPictures, QStringLiteral("-alpha"))
+                         && save(out, reviews, QString());
+    return written ? 0 : 1;
 }
