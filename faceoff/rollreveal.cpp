@@ -1,4 +1,5 @@
 #include "faceoff/rollreveal.h"
+#include "core/shell/fillkey.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -33,6 +34,7 @@ void RollReveal::run(QWidget *widget, Roll roll, std::chrono::milliseconds durat
     widget->hide();
     if (QWidget *parent = widget->parentWidget())
         parent->repaint(widget->geometry());
+    shell::FillKeyOutput::presentPending();
 
     m_paints = 0;
     widget->installEventFilter(this);
@@ -58,6 +60,7 @@ void RollReveal::paintFrame(QWidget *widget, const QRect &visible)
     widget->setMask(visible);
     widget->show();
     widget->repaint();
+    shell::FillKeyOutput::presentPending();
     Q_EMIT framePainted(widget, visible);
 }
 

@@ -104,7 +104,9 @@ struct Rig
     }
 
     // Builds everything; without a database server the test is skipped and `window` stays empty.
-    void start()
+    // With the fill-and-key output the screen is shown (off screen) and its
+    // two output windows with it.
+    void start(Output output = Output::KeyColour)
     {
         if (!TestDatabase::available())
             QSKIP("no test database server (ZEV_DB_PORT unset)");
@@ -133,9 +135,12 @@ struct Rig
         QVERIFY(console->start());
         console->setAnswers({"127.0.0.1"});
         QVERIFY(photos.isValid());
-        const Settings settings =
+        Settings settings =
             loopbackSettings(*console, db->name(), photos.path(), {.discoveryWaitMs = 100, .reconnectMs = 3000});
-        program = startProgram(telaListaProgram(), settings);
+        settings.output = output;
+        StartOptions options = kScreenInTest;
+        options.show = output == Output::FillKey;
+        program = startProgram(telaListaProgram(), settings, options);
         window = &static_cast<FaceoffWindow &>(program->window());
         // The suites run the reconnect tick themselves when they want one.
         window->link.TimerErro.stop();

@@ -51,8 +51,10 @@ public:
         : OverlayRig(zev::overlay::temposTvVariant(), withDatabase, seed, runCreationHandler)
     {
     }
+    // With the fill-and-key output the screen is shown (off screen) and its
+    // two output windows with it.
     OverlayRig(const zev::overlay::OverlayVariant &variant, bool withDatabase, const QStringList &seed = {},
-               bool runCreationHandler = true)
+               bool runCreationHandler = true, zev::text::Output output = zev::text::Output::KeyColour)
     {
         if (withDatabase) {
             db = std::make_unique<TestDatabase>();
@@ -64,13 +66,15 @@ public:
         console->start();
         console->setAnswers(withDatabase ? QList<QByteArray>{"127.0.0.1"} : QList<QByteArray>{});
         // The tests drive the link themselves.
-        const zev::text::Settings settings = loopbackSettings(*console, db ? db->name() : QString(), photos.path(),
+        zev::text::Settings settings = loopbackSettings(*console, db ? db->name() : QString(), photos.path(),
                                                         {.discoveryWaitMs = 30, .reconnectMs = 600000});
+        settings.output = output;
         // Without a server the connection cannot open at creation: it waits for a discovery.
         zev::shell::ProgramProfile profile = overlayProfile(variant);
         profile.data.openAtCreation &= withDatabase;
         zev::shell::StartOptions options = kScreenInTest;
         options.creationHandler = runCreationHandler;
+        options.show = output == zev::text::Output::FillKey;
         program = startProgram(profile, settings, options);
         window = &static_cast<zev::overlay::OverlayWindow &>(program->window());
         dm = &program->dm();

@@ -93,11 +93,27 @@ Program::Outcome Program::start()
         m_failure = QString::fromUtf8(failure.what());
         return Outcome::Failed;
     }
-    if (m_options.show) {
+    if (m_options.show)
+        show();
+    return Outcome::Started;
+}
+
+void Program::show()
+{
+    if (m_settings.output == text::Output::KeyColour) {
         showPlaced(m_window.get(), m_settings.windowPosition);
         paintOnceExposed(m_window.get());
+        return;
     }
-    return Outcome::Started;
+    m_output = std::make_unique<FillKeyOutput>(*m_window, m_settings.fillPosition, m_settings.keyPosition);
+    m_output->show();
+    paintOnceExposed(&m_output->fillWindow());
+    paintOnceExposed(&m_output->keyWindow());
+    if (m_guard)
+        QObject::connect(m_guard.get(), &SingleInstanceGuard::raiseRequested, m_window.get(), [this] {
+            bringToFront(&m_output->fillWindow());
+            bringToFront(&m_output->keyWindow());
+        });
 }
 
 // What discovery and the reconnect tick mean to this program: discovery

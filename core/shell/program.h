@@ -1,5 +1,6 @@
 #pragma once
 #include "core/data/datamodule.h"
+#include "core/shell/fillkey.h"
 #include "core/shell/mainwindow.h"
 #include "core/shell/statusserver.h"
 
@@ -72,11 +73,15 @@ public:
     MainWindow &window() const { return *m_window; }
     const LinkActivity &activity() const { return m_activity; }
     const StatusServer *statusServer() const { return m_status.get(); }
+    // The fill and key windows, when the settings ask for that output and the
+    // screen is shown.
+    FillKeyOutput *output() const { return m_output.get(); }
 
 private:
     void wireLink();
     void openStatus();
     void runCreationHandler();
+    void show();
 
     const ProgramProfile m_profile;
     const text::Settings m_settings;
@@ -86,6 +91,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     LinkActivity m_activity;
     std::unique_ptr<StatusServer> m_status;
+    std::unique_ptr<FillKeyOutput> m_output;
     QString m_failure;
 };
 
