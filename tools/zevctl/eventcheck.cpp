@@ -2,7 +2,6 @@
 #include "checks.h"
 #include "datamodule.h"
 #include "failure.h"
-#include "feedlink.h"
 #include "typeface.h"
 
 #include <QHash>
@@ -24,29 +23,10 @@ constexpr double kPageS = 5.0;
 constexpr double kEmptyPageS = 0.1;
 constexpr int kPageRows = 10;
 
-// Discovery's listener: the check reads only where the console is.
-class QuietLink : public RecordHandler, public Diagnostics
-{
-public:
-    void dispatch(const QString &, const QString &) override {}
-    void appendLog(const QString &) override {}
-    void appendFeed(const QString &) override {}
-    void showRecords(const QStringList &) override {}
-    void showPieces(const QStringList &) override {}
-};
-
 DataModuleProfile checkProfile()
 {
     // The run overlay's classification chain and the face-off screen's event logo on one connection.
     return {.openAtCreation = false, .eventQueryWithLogo = true, .afterScrollChain = true};
-}
-
-Settings checkSettings(const CheckOptions &options)
-{
-    Settings settings = Settings::fromEnvironment();
-    if (options.port)
-        settings.dbPort = *options.port;
-    return settings;
 }
 
 VehicleRow vehicleRow(const Dataset &q)
@@ -80,7 +60,7 @@ void eachRow(Dataset &dataset, F &&visit, int limit = std::numeric_limits<int>::
 class EventCheck
 {
 public:
-    explicit EventCheck(const CheckOptions &options) : m_options(options), m_dm(checkProfile(), checkSettings(options)) {}
+    explicit EventCheck(const CheckOptions &options) : m_options(options), m_dm(checkProfile(), consoleSettings(options)) {}
 
     Report run()
     {
@@ -115,24 +95,16 @@ private:
 
     bool discover()
     {
-        const Settings settings = checkSettings(m_options);
-        QuietLink quiet;
-        FeedLink link({}, settings, quiet, quiet);
-        link.wire(&FeedLink::discovered, &link, [this](const QString &host) { m_dm.pointAt(host); });
-        link.TimerErro.stop();
-        try {
-            link.Ping();
-        } catch (const Failure &) {
-            m_report.setConsole(link.serverHost, true);
-            throw;
-        }
-        if (link.serverFound != ServerFound::Yes) {
+        const Settings settings = consoleSettings(m_options);
+        const std::optional<QString> host = discoverConsole(settings);
+        if (!host) {
             m_report.add("console-not-found", Subject::event(),
                          QStringLiteral("no answer to \"PING\" on %1, port %2, within %3 ms")
                              .arg(settings.discoveryAddress).arg(settings.discoveryPort).arg(settings.discoveryWaitMs));
             return false;
         }
-        m_report.setConsole(link.serverHost, true);
+        m_report.setConsole(*host, true);
+        m_dm.pointAt(*host);
         return true;
     }
 

@@ -1,0 +1,40 @@
+#include "console.h"
+#include "feedlink.h"
+
+namespace zev::ctl {
+
+namespace {
+
+// Discovery's listener: the tool only asks where the console is.
+class QuietLink : public RecordHandler, public Diagnostics
+{
+public:
+    void dispatch(const QString &, const QString &) override {}
+    void appendLog(const QString &) override {}
+    void appendFeed(const QString &) override {}
+    void showRecords(const QStringList &) override {}
+    void showPieces(const QStringList &) override {}
+};
+
+} // namespace
+
+Settings consoleSettings(const ConsoleOptions &options)
+{
+    Settings settings = Settings::fromEnvironment();
+    if (options.port)
+        settings.dbPort = *options.port;
+    return settings;
+}
+
+std::optional<QString> discoverConsole(const Settings &settings)
+{
+    QuietLink quiet;
+    FeedLink link({}, settings, quiet, quiet);
+    link.TimerErro.stop();
+    link.Ping();
+    if (link.serverFound != ServerFound::Yes)
+        return std::nullopt;
+    return link.serverHost;
+}
+
+} // namespace zev::ctl
