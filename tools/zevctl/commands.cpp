@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QProcess>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QTimer>
@@ -21,6 +22,7 @@ namespace {
 constexpr int kUsageError = 64;
 constexpr int kFailed = 2;
 constexpr qint64 kMaxRecordsFile = 1024 * 1024;
+constexpr int kScreenRenderMs = 5 * 60 * 1000;
 constexpr int kStatusWaitMs = 1000;
 constexpr int kWatchIntervalMs = 1000;
 
@@ -217,9 +219,13 @@ int dispatch(const QString &command, const char *about, std::span<const Subcomma
 class RenderArguments
 {
 public:
-    explicit RenderArguments(Options &options) : m_options(options), m_console(options)
+    // `screens`: the programs a render shows, of which --screen picks one.
+    RenderArguments(Options &options, const QStringList &screens = {})
+        : m_options(options), m_console(options), m_screens(screens)
     {
         options.parser().addOptions({m_out, m_transparent});
+        if (!screens.isEmpty())
+            options.parser().addOption(m_screen);
     }
 
     // None after a usage error, told.
@@ -232,14 +238,23 @@ public:
             m_options.tell(QStringLiteral("--out names the folder for the pictures"));
             return std::nullopt;
         }
+        const QString screen = m_options.parser().value(m_screen);
+        if (!screen.isEmpty() && !m_screens.contains(screen)) {
+            m_options.tell(QStringLiteral("--screen takes one of %1").arg(m_screens.join(QStringLiteral(", "))));
+            return std::nullopt;
+        }
         return RenderOptions{.console = *console,
                              .outDir = m_options.parser().value(m_out),
-                             .background = m_options.parser().isSet(m_transparent) ? Background::Transparent : Background::Key};
+                             .background = m_options.parser().isSet(m_transparent) ? Background::Transparent : Background::Key,
+                             .screen = screen};
     }
 
 private:
     Options &m_options;
     ConsoleArguments m_console;
+    const QStringList m_screens;
+    const QCommandLineOption m_screen{QStringLiteral("screen"), QStringLiteral("Only this program's pictures."),
+                                      QStringLiteral("program")};
     const QCommandLineOption m_out{QStringLiteral("out"), QStringLiteral("The folder the pictures go in (made when missing)."),
                                    QStringLiteral("dir")};
     const QCommandLineOption m_transparent{QStringLiteral("transparent"),
@@ -260,6 +275,38 @@ int runRender(const Options &options, Render &&render)
         options.tell(QStringLiteral("logged by %1").arg(line));
     for (const QString &file : std::as_const(rendered.files))
         print(stdout, file + QLatin1Char('\n'));
+    return 0;
+}
+
+// Each program's pictures in a process of its own, as each program runs on
+// air: what one program has drawn leaves traces in a process (the outlines of
+// the typeface among them) that would show in the next one's pictures. The
+// console is found once and named to each.
+int renderEachScreen(const Options &options, const QStringList &arguments, const RenderOptions &render,
+                     const QStringList &screens)
+{
+    QString host;
+    try {
+        host = consoleHost(render.console, consoleSettings(render.console));
+    } catch (const Failure &failure) {
+        return options.fail(failure.message(), kFailed);
+    }
+    for (const QString &screen : screens) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    QStringList{QStringLiteral("render")} + arguments
+                        + QStringList{QStringLiteral("--screen"), screen, QStringLiteral("--host"), host});
+        if (!child.waitForFinished(kScreenRenderMs)) {
+            child.kill();
+            child.waitForFinished();
+            return options.fail(QStringLiteral("%1 gave no picture within %2 s").arg(screen).arg(kScreenRenderMs / 1000), kFailed);
+        }
+        if (child.exitStatus() != QProcess::NormalExit)
+            return options.fail(QStringLiteral("%1 could not be rendered: %2").arg(screen, child.errorString()), kFailed);
+        if (child.exitCode() != 0)
+            return child.exitCode();
+    }
     return 0;
 }
 
@@ -287,7 +334,7 @@ int renderPairingCommand(const QStringList &arguments)
                     "lane texts are the vehicles' own, with the category and heat of their last run at the open event.\n"
                     "Exit code 0 when written, 2 when the pictures cannot be made (an unknown vehicle, no database).");
     options.takeArguments({{"A", "The vehicle code of lane A."}, {"B", "The vehicle code of lane B."}});
-    RenderArguments render(options);
+    RenderArguments render(options, pairingScreens());
     const QCommandLineOption times(QStringLiteral("times"),
                                    QStringLiteral("Feed records handed to the screens after the \"Alinhar\" (start tree, times, "
                                                   "marks), one a line or separated by \"@\"."),
@@ -311,6 +358,8 @@ int renderPairingCommand(const QStringList &arguments)
             return options.fail(why, kFailed);
         records = *read;
     }
+    if (renderOptions->screen.isEmpty())
+        return renderEachScreen(options, arguments, *renderOptions, pairingScreens());
     return runRender(options, [&] { return renderPairing(*renderOptions, codeA, codeB, records); });
 }
 
@@ -321,12 +370,14 @@ int renderClassificationCommand(const QStringList &arguments)
                     "them: tempos-tv-<category>-<page>.png and class-tv-<category>-<page>.png, <page> being its place in\n"
                     "the pages' order on air. Exit code 0 when written, 2 when there is no such page.");
     options.takeArguments({{"CATEGORY", "Only this category's page (its name, in any letter case).", true}});
-    RenderArguments render(options);
+    RenderArguments render(options, classificationScreens());
     if (const auto done = options.parse(arguments))
         return *done;
     const std::optional<RenderOptions> renderOptions = render.read();
     if (!renderOptions)
         return kUsageError;
+    if (renderOptions->screen.isEmpty())
+        return renderEachScreen(options, arguments, *renderOptions, classificationScreens());
     const QString category = options.arguments().value(0);
     return runRender(options, [&] { return renderClassification(*renderOptions, category); });
 }

@@ -1,4 +1,5 @@
 #include "console.h"
+#include "failure.h"
 #include "feedlink.h"
 
 namespace zev::ctl {
@@ -35,6 +36,18 @@ std::optional<QString> discoverConsole(const Settings &settings)
     if (link.serverFound != ServerFound::Yes)
         return std::nullopt;
     return link.serverHost;
+}
+
+QString consoleHost(const ConsoleOptions &options, const Settings &settings)
+{
+    if (!options.host.isEmpty())
+        return options.host;
+    if (const std::optional<QString> host = discoverConsole(settings))
+        return *host;
+    throw Failure(QStringLiteral("no console answered \"PING\" on %1, port %2, within %3 ms (name it with --host)")
+                      .arg(settings.discoveryAddress)
+                      .arg(settings.discoveryPort)
+                      .arg(settings.discoveryWaitMs));
 }
 
 } // namespace zev::ctl

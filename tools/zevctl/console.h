@@ -21,4 +21,8 @@ Settings consoleSettings(const ConsoleOptions &options);
 // thread for the wait, as the programs' discovery does.
 std::optional<QString> discoverConsole(const Settings &settings);
 
+// The console's host: the one named, else the one discovery finds. Throws
+// Failure when none answers.
+QString consoleHost(const ConsoleOptions &options, const Settings &settings);
+
 } // namespace zev::ctl

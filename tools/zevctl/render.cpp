@@ -4,6 +4,7 @@
 #include "faceoffwindow.h"
 #include "failure.h"
 #include "overlayprogram.h"
+#include "screens.h"
 #include "widgets.h"
 
 #include <QDir>
@@ -55,6 +56,26 @@ const ScreenKind kTelaLista{"tela-lista", &telaListaProgram, OperatorSetUp::None
 
 const ScreenKind *const kPairingScreens[] = {&kTemposTv, &kTemposTvV3, &kTelaLista};
 const ScreenKind *const kClassificationScreens[] = {&kTemposTv, &kClassTv};
+
+// The screens of a render that the options ask for: one, or all.
+template <size_t N>
+QList<const ScreenKind *> asked(const ScreenKind *const (&screens)[N], const RenderOptions &options)
+{
+    QList<const ScreenKind *> chosen;
+    for (const ScreenKind *kind : screens)
+        if (options.screen.isEmpty() || options.screen == QLatin1String(kind->name))
+            chosen << kind;
+    return chosen;
+}
+
+template <size_t N>
+QStringList namesOf(const ScreenKind *const (&screens)[N])
+{
+    QStringList names;
+    for (const ScreenKind *kind : screens)
+        names << QLatin1String(kind->name);
+    return names;
+}
 
 // One program started as its entry point starts it, without the desktop's
 // part (the guard against a second copy, the status socket, the showing: a
@@ -261,18 +282,6 @@ Settings screenSettings(Settings settings, const QString &photoFolder)
     return settings;
 }
 
-QString findConsole(const ConsoleOptions &options, const Settings &settings)
-{
-    if (!options.host.isEmpty())
-        return options.host;
-    if (const std::optional<QString> host = discoverConsole(settings))
-        return *host;
-    throw Failure(QStringLiteral("no console answered \"PING\" on %1, port %2, within %3 ms (name it with --host)")
-                      .arg(settings.discoveryAddress)
-                      .arg(settings.discoveryPort)
-                      .arg(settings.discoveryWaitMs));
-}
-
 // What every render shares: the console found once, its database, a photo
 // folder of its own for the screens, and the output folder.
 class Session
@@ -281,7 +290,7 @@ public:
     explicit Session(const RenderOptions &options)
         : m_options(options),
           m_settings(consoleSettings(options.console)),
-          m_host(findConsole(options.console, m_settings)),
+          m_host(consoleHost(options.console, m_settings)),
           m_data(m_settings, m_host)
     {
         if (!m_photos.isValid())
@@ -342,12 +351,6 @@ QImage keyedOut(const QImage &picture)
     return image;
 }
 
-QRect placeIn(const QWidget &window, const char *name)
-{
-    const auto *widget = control<QWidget>(&window, QString::fromLatin1(name));
-    return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()).intersected(window.rect());
-}
-
 // ---- Classification
 
 bool sameCategory(const QString &name, const QString &asked)
@@ -402,7 +405,7 @@ struct FieldCell
 struct FieldPart
 {
     const ScreenKind *kind;
-    QRect (*where)(const MainWindow &, Lane);
+    QRect (*where)(Lane);
     QImage FieldCell::*into;
     void (*afterPairing)(Screen &);
 };
@@ -425,9 +428,9 @@ void throughScreen(Session &session, const FieldPart &part, QList<FieldCell> &ce
         for (const QString &block : pairingBlocks(cells[first].vehicle, cells[second].vehicle))
             screen->feed(block);
         const QImage picture = screen->picture(session.background());
-        cells[first].*part.into = picture.copy(part.where(screen->window(), Lane::A));
+        cells[first].*part.into = picture.copy(part.where(Lane::A));
         if (second != first)
-            cells[second].*part.into = picture.copy(part.where(screen->window(), Lane::B));
+            cells[second].*part.into = picture.copy(part.where(Lane::B));
         part.afterPairing(*screen);
     }
     session.keepLog(*screen);
@@ -491,18 +494,29 @@ QString fileNamePart(const QString &text)
     return part;
 }
 
-QRect lanePanelRect(const MainWindow &runWindow, Lane lane)
+// From the layout, not the window: a photo's control takes the size of its photo.
+QRect lanePanelRect(Lane lane)
 {
-    const QRect a = placeIn(runWindow, "fotoPilotoA");
-    const QRect b = placeIn(runWindow, "fotoPilotoB");
+    const QRect a = designRect("tempos-tv", "fotoPilotoA");
+    const QRect b = designRect("tempos-tv", "fotoPilotoB");
     const int bottom = qMax(a.bottom(), b.bottom());
-    return lane == Lane::A ? QRect(QPoint(0, 0), QPoint(a.right(), bottom))
-                           : QRect(QPoint(b.left(), 0), QPoint(runWindow.width() - 1, bottom));
+    const int right = temposTvVariant().window.clientSize.width() - 1;
+    return lane == Lane::A ? QRect(QPoint(0, 0), QPoint(a.right(), bottom)) : QRect(QPoint(b.left(), 0), QPoint(right, bottom));
 }
 
-QRect cardRect(const MainWindow &faceoffWindow, Lane lane)
+QRect cardRect(Lane lane)
 {
-    return placeIn(faceoffWindow, lane == Lane::A ? "pnlPilotoA" : "pnlPilotoB");
+    return designRect("tela-lista", lane == Lane::A ? "pnlPilotoA" : "pnlPilotoB");
+}
+
+QStringList pairingScreens()
+{
+    return namesOf(kPairingScreens);
+}
+
+QStringList classificationScreens()
+{
+    return namesOf(kClassificationScreens);
 }
 
 Rendered renderPairing(const RenderOptions &options, int codeA, int codeB, const QString &records)
@@ -510,7 +524,7 @@ Rendered renderPairing(const RenderOptions &options, int codeA, int codeB, const
     Session session(options);
     const QStringList blocks = pairingBlocks(session.data().vehicle(codeA), session.data().vehicle(codeB));
     const QString times = recordBlock(records);
-    for (const ScreenKind *kind : kPairingScreens) {
+    for (const ScreenKind *kind : asked(kPairingScreens, options)) {
         const std::unique_ptr<Screen> screen = session.start(*kind);
         for (const QString &block : blocks)
             screen->feed(block);
@@ -524,7 +538,7 @@ Rendered renderPairing(const RenderOptions &options, int codeA, int codeB, const
 Rendered renderClassification(const RenderOptions &options, const QString &category)
 {
     Session session(options);
-    for (const ScreenKind *kind : kClassificationScreens)
+    for (const ScreenKind *kind : asked(kClassificationScreens, options))
         renderPages(session, *kind, category);
     if (session.rendered().files.isEmpty()) {
         throw Failure(category.isEmpty()

@@ -7,10 +7,6 @@
 
 class QWidget;
 
-namespace zev {
-class MainWindow;
-}
-
 namespace zev::ctl {
 
 // How the key colour comes out in a picture.
@@ -28,6 +24,7 @@ struct RenderOptions
     ConsoleOptions console;
     QString outDir;
     Background background = Background::Key;
+    QString screen; // only this program's pictures; empty: every program's
 };
 
 // What a render wrote, and the lines the programs wrote meanwhile into their
@@ -43,6 +40,10 @@ struct Rendered
 // A render that cannot be made (no console, no database, an unknown vehicle,
 // no page, a folder that cannot be written) throws Failure.
 
+// The programs whose pictures a pairing and the classification pages are.
+QStringList pairingScreens();
+QStringList classificationScreens();
+
 // tempos-tv, tempos-tv-v3 and tela-lista after the "Alinhar" of the pairing,
 // and after `records` (a block of feed records) when given.
 Rendered renderPairing(const RenderOptions &options, int codeA, int codeB, const QString &records = {});
@@ -56,11 +57,11 @@ Rendered renderField(const RenderOptions &options);
 // and dashes; empty when nothing of it is left.
 QString fileNamePart(const QString &text);
 
-// Where a lane's panel lies in a run overlay window: the lane's strip of the
+// Where a lane's panel lies in tempos-tv's window: the lane's strip of the
 // run background with its photo, from the window's edge.
-QRect lanePanelRect(const MainWindow &runWindow, Lane lane);
-// Where a lane's competitor card lies in the face-off window.
-QRect cardRect(const MainWindow &faceoffWindow, Lane lane);
+QRect lanePanelRect(Lane lane);
+// Where a lane's competitor card lies in tela-lista's window.
+QRect cardRect(Lane lane);
 
 // The contact sheet's layout: one cell per vehicle, in rows, each with its
 // caption, its lane panel and its card below it.
