@@ -130,6 +130,7 @@ class TestZevctlRender : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir runtime;
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<ThreadedConsole> console;
     std::unique_ptr<ConsolePlayer> player;
@@ -202,6 +203,9 @@ private Q_SLOTS:
     {
         if (!QFileInfo::exists(QCoreApplication::applicationDirPath() + "/zevctl"))
             QSKIP("zevctl is not built");
+        // A runtime folder of the suite's own, as a desktop session has one.
+        QVERIFY(runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
         if (!TestDatabase::available())
             return;
         db = std::make_unique<TestDatabase>();
@@ -258,7 +262,7 @@ void TestZevctlRender::pairing()
             if (dir == &clear)
                 arguments << "--transparent";
             const Run run = zevctl(arguments);
-            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+            QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err)); // nothing logged, nothing warned
             QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts).size(), 3);
             QVERIFY2(run.out.split('\n').contains(dir->filePath(file)), qPrintable(run.out));
         }
@@ -296,7 +300,7 @@ void TestZevctlRender::classification()
         QSKIP(qPrintable(why));
     QTemporaryDir out, photos;
     const Run run = zevctl({"render", "classification", "--out", out.path()});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err)); // nothing logged, nothing warned
     QStringList expected;
     for (const char *program : {"class-tv", "tempos-tv"})
         for (const auto &[page, category] : kPages)
@@ -325,7 +329,7 @@ void TestZevctlRender::fieldSheet()
         QSKIP(qPrintable(why));
     QTemporaryDir out, photos;
     const Run run = zevctl({"render", "field", "--out", out.path()});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err)); // nothing logged, nothing warned
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"field.png"});
     const QImage sheet = rgb(QImage(out.filePath("field.png")));
 
@@ -368,7 +372,7 @@ void TestZevctlRender::hostileCategoryName()
     QTemporaryDir parent;
     const QString out = parent.filePath("pages");
     const Run run = zevctl({"render", "classification", "../../Zé/Turbo*", "--out", out}, hostile.name());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err)); // nothing logged, nothing warned
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"class-tv-ze-turbo-1.png", "tempos-tv-ze-turbo-1.png"}));
     QCOMPARE(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"pages"});
 }

@@ -238,7 +238,7 @@ public:
             m_options.tell(QStringLiteral("--out names the folder for the pictures"));
             return std::nullopt;
         }
-        const QString screen = m_options.parser().value(m_screen);
+        const QString screen = m_screens.isEmpty() ? QString() : m_options.parser().value(m_screen);
         if (!screen.isEmpty() && !m_screens.contains(screen)) {
             m_options.tell(QStringLiteral("--screen takes one of %1").arg(m_screens.join(QStringLiteral(", "))));
             return std::nullopt;
