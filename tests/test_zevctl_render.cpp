@@ -225,7 +225,7 @@ private Q_SLOTS:
     void classification_data();
     void classification();
     void fieldSheet();
-    void hostileCategoryName();
+    void hostileRows();
     void fileNameParts_data();
     void fileNameParts();
     void tool_data();
@@ -361,19 +361,29 @@ void TestZevctlRender::fieldSheet()
         }
 }
 
-// A category name from the database makes a plain file name in the folder asked for.
-void TestZevctlRender::hostileCategoryName()
+// Outside text from the database: a category name makes a plain file name in
+// the folder asked for, and a photo that cannot be written shows as none, its
+// failure told once, as the program logged it.
+void TestZevctlRender::hostileRows()
 {
     if (!db)
         QSKIP("no test database server (ZEV_DB_PORT unset)");
     TestDatabase hostile;
     QVERIFY(loadSampleEvent(hostile, "hostile_"));
     QVERIFY(hostile.exec("update categoria set CATEGORIA='../../Zé/Turbo*' where CODIGO=5"));
+    QVERIFY(hostile.exec("update VEICULO set NOME_ARQ_FOTO='../escape.png' where CODIGO=101"));
     QTemporaryDir parent;
     const QString out = parent.filePath("pages");
-    const Run run = zevctl({"render", "classification", "../../Zé/Turbo*", "--out", out}, hostile.name());
-    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err)); // nothing logged, nothing warned
+    Run run = zevctl({"render", "classification", "../../Zé/Turbo*", "--out", out}, hostile.name());
+    QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), QStringList({"class-tv-ze-turbo-1.png", "tempos-tv-ze-turbo-1.png"}));
+
+    run = zevctl({"render", "pairing", "101", "102", "--screen", "tempos-tv", "--out", out}, hostile.name());
+    QCOMPARE(run.exitCode, 0);
+    const QStringList told = run.err.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith("zevctl render pairing: logged by tempos-tv: Cannot create file") && told[0].contains("escape.png"),
+             qPrintable(run.err));
     QCOMPARE(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"pages"});
 }
 

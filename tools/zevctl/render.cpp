@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <span>
 
 namespace zev::ctl {
 
@@ -57,9 +58,10 @@ const ScreenKind kTelaLista{"tela-lista", &telaListaProgram, OperatorSetUp::None
 const ScreenKind *const kPairingScreens[] = {&kTemposTv, &kTemposTvV3, &kTelaLista};
 const ScreenKind *const kClassificationScreens[] = {&kTemposTv, &kClassTv};
 
+using Screens = std::span<const ScreenKind *const>;
+
 // The screens of a render that the options ask for: one, or all.
-template <size_t N>
-QList<const ScreenKind *> asked(const ScreenKind *const (&screens)[N], const RenderOptions &options)
+QList<const ScreenKind *> asked(Screens screens, const RenderOptions &options)
 {
     QList<const ScreenKind *> chosen;
     for (const ScreenKind *kind : screens)
@@ -68,8 +70,7 @@ QList<const ScreenKind *> asked(const ScreenKind *const (&screens)[N], const Ren
     return chosen;
 }
 
-template <size_t N>
-QStringList namesOf(const ScreenKind *const (&screens)[N])
+QStringList namesOf(Screens screens)
 {
     QStringList names;
     for (const ScreenKind *kind : screens)
@@ -122,8 +123,14 @@ public:
         return renderWindow(window(), background);
     }
 
-    // What the program wrote into its failure log since it was set up.
-    QStringList logged() const { return window().views.mLog->lines().mid(m_logFrom); }
+    // What the program wrote into its failure log since it was set up, or since last asked.
+    QStringList takeLogged()
+    {
+        const QStringList &lines = window().views.mLog->lines();
+        const QStringList fresh = lines.mid(m_logFrom);
+        m_logFrom = lines.size();
+        return fresh;
+    }
 
 private:
     void setUpAsOperator()
@@ -322,9 +329,9 @@ public:
         keepLog(screen);
     }
 
-    void keepLog(const Screen &screen)
+    void keepLog(Screen &screen)
     {
-        for (const QString &line : screen.logged())
+        for (const QString &line : screen.takeLogged())
             m_rendered.logged << QStringLiteral("%1: %2").arg(QLatin1String(screen.name()), line);
     }
 
