@@ -75,9 +75,12 @@ constexpr Executable kExecutables[] = {
      "with --record FILE, that file; nothing else",
      true},
     {"zevctl", nullptr,
-     "The operator's tool beside the programs: the pre-flight check of the open event (check) and\n"
-     "what the programs running on this machine are doing (status).\n",
-     0, "check: the event's pictures, into a temporary folder removed when it ends; nothing else", true},
+     "The operator's tool beside the programs: the pre-flight check of the open event (check), what\n"
+     "the programs running on this machine are doing (status) and any screen rendered to PNG (render).\n",
+     0,
+     "check and render: the event's pictures, into a temporary folder removed when it ends;\n"
+     "render: the PNG files, into the folder given with --out; nothing else",
+     true},
 };
 
 const Executable &executable(const QString &program)

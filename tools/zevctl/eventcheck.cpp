@@ -2,7 +2,6 @@
 #include "tools/zevctl/checks.h"
 #include "core/data/datamodule.h"
 #include "core/text/failure.h"
-#include "core/link/feedlink.h"
 #include "assets/typeface.h"
 
 #include <QHash>
@@ -24,29 +23,10 @@ constexpr double kPageS = 5.0;
 constexpr double kEmptyPageS = 0.1;
 constexpr int kPageRows = 10;
 
-// Discovery's listener: the check reads only where the console is.
-class QuietLink : public link::RecordHandler, public link::Diagnostics
-{
-public:
-    void dispatch(const QString &, const QString &) override {}
-    void appendLog(const QString &) override {}
-    void appendFeed(const QString &) override {}
-    void showRecords(const QStringList &) override {}
-    void showPieces(const QStringList &) override {}
-};
-
 data::DataModuleProfile checkProfile()
 {
     // The run overlay's classification chain and the face-off screen's event logo on one connection.
     return {.openAtCreation = false, .eventQueryWithLogo = true, .afterScrollChain = true};
-}
-
-text::Settings checkSettings(const CheckOptions &options)
-{
-    text::Settings settings = text::Settings::fromEnvironment();
-    if (options.port)
-        settings.dbPort = *options.port;
-    return settings;
 }
 
 VehicleRow vehicleRow(const data::Dataset &q)
@@ -80,7 +60,7 @@ void eachRow(data::Dataset &dataset, F &&visit, int limit = std::numeric_limits<
 class EventCheck
 {
 public:
-    explicit EventCheck(const CheckOptions &options) : m_options(options), m_dm(checkProfile(), checkSettings(options)) {}
+    explicit EventCheck(const CheckOptions &options) : m_options(options), m_dm(checkProfile(), consoleSettings(options)) {}
 
     Report run()
     {
@@ -115,24 +95,16 @@ private:
 
     bool discover()
     {
-        const text::Settings settings = checkSettings(m_options);
-        QuietLink quiet;
-        link::FeedLink link({}, settings, quiet, quiet);
-        link.wire(&link::FeedLink::discovered, &link, [this](const QString &host) { m_dm.pointAt(host); });
-        link.TimerErro.stop();
-        try {
-            link.Ping();
-        } catch (const text::Failure &) {
-            m_report.setConsole(link.serverHost, true);
-            throw;
-        }
-        if (link.serverFound != link::ServerFound::Yes) {
+        const text::Settings settings = consoleSettings(m_options);
+        const std::optional<QString> host = discoverConsole(settings);
+        if (!host) {
             m_report.add("console-not-found", Subject::event(),
                          QStringLiteral("no answer to \"PING\" on %1, port %2, within %3 ms")
                              .arg(settings.discoveryAddress).arg(settings.discoveryPort).arg(settings.discoveryWaitMs));
             return false;
         }
-        m_report.setConsole(link.serverHost, true);
+        m_report.setConsole(*host, true);
+        m_dm.pointAt(*host);
         return true;
     }
 

@@ -63,8 +63,8 @@ const shell::ControlRow *findRow(const Screen &s, const char *name)
     return nullptr;
 }
 
-// The panel a control lies on, in window coordinates.
-QRect panelInWindow(const Screen &s, const shell::ControlRow &control)
+// The panel a control lies on, in window coordinates, not cut to the client area.
+QRect wholePanel(const Screen &s, const shell::ControlRow &control)
 {
     QPoint origin;
     QSize size = s.client;
@@ -79,7 +79,13 @@ QRect panelInWindow(const Screen &s, const shell::ControlRow &control)
         origin += panel->geometry.topLeft();
         parent = panel->parent;
     }
-    return QRect(origin, size).intersected(QRect(QPoint(0, 0), s.client));
+    return QRect(origin, size);
+}
+
+// The panel a control lies on, in window coordinates.
+QRect panelInWindow(const Screen &s, const shell::ControlRow &control)
+{
+    return wholePanel(s, control).intersected(QRect(QPoint(0, 0), s.client));
 }
 
 int labelFlags(const shell::ControlRow &label)
@@ -140,6 +146,13 @@ std::optional<ScreenControl> screenControl(const char *program, const char *name
     if (!control || !control->visible)
         return std::nullopt;
     return ScreenControl{QLatin1String(program), control, panelInWindow(*s, *control)};
+}
+
+QRect designRect(const char *program, const char *name)
+{
+    const Screen *s = screen(QLatin1String(program));
+    const shell::ControlRow *control = s ? findRow(*s, name) : nullptr;
+    return control ? control->geometry.translated(wholePanel(*s, *control).topLeft()) : QRect();
 }
 
 TextFit fitText(const ScreenControl &label, const QString &text)

@@ -19,6 +19,10 @@ struct ScreenControl
 // never shows on air (hidden at design).
 std::optional<ScreenControl> screenControl(const char *program, const char *name);
 
+// Where a control lies in a program's window as its layout table places it,
+// shown or not, whatever it shows; an empty rectangle for no such control.
+QRect designRect(const char *program, const char *name);
+
 // How a text fares in a label, drawn as the label draws it.
 struct TextFit
 {
