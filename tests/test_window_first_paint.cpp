@@ -4,17 +4,13 @@
 // that has not been painted. Skipped (77) where Xvfb, xwininfo or import is missing.
 #include "tests/support/headlessapp.h"
 #include "tests/support/testdb.h"
+#include "tests/support/xdisplay.h"
 
 #include <QElapsedTimer>
-#include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QUdpSocket>
 
-#include <cstdio>
+using namespace xdisplay;
 
 namespace {
 
@@ -22,44 +18,6 @@ constexpr QSize kScreen(1800, 920); // the largest window, tela-lista's 1784 x 9
 constexpr int kDiscoveryWaitMs = 2000;
 constexpr int kGrabEveryMs = 100;
 constexpr int kWatchMs = kDiscoveryWaitMs + 1500; // past the first reconnect tick's discovery
-
-const QStringList kTools{"Xvfb", "xwininfo", "import"};
-
-struct MappedWindow
-{
-    QRect geometry;
-    bool viewable = false;
-};
-
-// A command's output, or nothing when it fails or outlasts its bound.
-QByteArray output(const QString &program, const QStringList &arguments, int boundMs = 10000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(boundMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return process.readAllStandardOutput();
-}
-
-MappedWindow findWindow(const QString &display, const QString &title)
-{
-    const QString info = QString::fromLocal8Bit(output("xwininfo", {"-display", display, "-name", title}));
-    const auto number = [&info](const char *label) {
-        return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label))).match(info).captured(1).toInt();
-    };
-    return {QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")),
-            info.contains(QLatin1String("Map State: IsViewable"))};
-}
-
-QImage grab(const QString &display, const QRect &area)
-{
-    const QString crop = QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
-    return QImage::fromData(output("import", {"-display", display, "-window", "root", "-crop", crop, "+repage", "ppm:-"}),
-                            "PPM");
-}
 
 double share(const QImage &image, QRgb colour)
 {
@@ -76,31 +34,17 @@ class TestWindowFirstPaint : public QObject
 {
     Q_OBJECT
 
-    QProcess xvfb;
+    VirtualDisplay xvfb;
     QString display;
     QTemporaryDir temporary; // the programs' single-instance locks, apart from any other run
 
 private Q_SLOTS:
     void initTestCase()
     {
-        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                            QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()), "-nolisten", "tcp",
-                            "-noreset"}); // a reset between two programs would turn the next one away
-        QVERIFY2(xvfb.waitForStarted(10000), qPrintable(xvfb.errorString()));
-        QVERIFY(QTest::qWaitFor([this] { return xvfb.canReadLine() || xvfb.state() != QProcess::Running; }, 20000));
-        const QByteArray number = xvfb.readLine().trimmed();
-        QVERIFY2(!number.isEmpty(), "Xvfb gave no display number");
-        display = QStringLiteral(":") + QString::fromLatin1(number);
+        const QString failed = xvfb.start(kScreen);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        display = xvfb.name();
         QVERIFY(temporary.isValid());
-    }
-
-    void cleanupTestCase()
-    {
-        xvfb.terminate();
-        if (!xvfb.waitForFinished(10000)) {
-            xvfb.kill();
-            xvfb.waitForFinished();
-        }
     }
 
     void noBlackFromTheMomentItIsMapped_data()
@@ -129,34 +73,18 @@ private Q_SLOTS:
 
         QUdpSocket silentConsole; // holds the discovery port, so that nothing answers there
         QVERIFY(silentConsole.bind(QHostAddress::LocalHost, 0));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("WAYLAND_DISPLAY");
-        environment.insert("DISPLAY", display);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("TMPDIR", temporary.path());
-        environment.insert("XDG_RUNTIME_DIR", temporary.path());
+        QProcessEnvironment environment = ProgramOnDisplay::environment(display, temporary.path());
         environment.insert("ZEV_DISCOVERY_ADDRESS", "127.0.0.1");
         environment.insert("ZEV_DISCOVERY_PORT", QString::number(silentConsole.localPort()));
         environment.insert("ZEV_DISCOVERY_WAIT_MS", QString::number(kDiscoveryWaitMs));
         environment.insert("ZEV_RECONNECT_MS", "1"); // the first reconnect tick is due as the event loop starts
         environment.insert("ZEV_WINDOW_POSITION", position);
-        QProcess screen;
-        screen.setProcessEnvironment(environment);
-        screen.setProcessChannelMode(QProcess::ForwardedChannels);
-        screen.start(QStringLiteral(ZEV_PROGRAM_DIR "/") + program, {});
-        QVERIFY2(screen.waitForStarted(10000), qPrintable(screen.errorString()));
-        const auto end = qScopeGuard([&screen] {
-            screen.terminate();
-            if (!screen.waitForFinished(10000)) {
-                screen.kill();
-                screen.waitForFinished();
-            }
-        });
+        ProgramOnDisplay screen;
+        const QString failed = screen.start(QStringLiteral(ZEV_PROGRAM_DIR "/") + program, environment);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
-        MappedWindow window;
-        const bool ended = QTest::qWaitFor(
-            [&] { return (window = findWindow(display, title)).viewable || screen.state() != QProcess::Running; }, 30000);
-        QVERIFY2(ended && window.viewable, "the window was never mapped");
+        const MappedWindow window = waitForWindow(display, title, screen);
+        QVERIFY2(window.viewable, "the window was never mapped");
         QCOMPARE(window.geometry.topLeft(), topLeft);
 
         QList<QImage> grabs;
@@ -182,11 +110,8 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    for (const QString &tool : kTools)
-        if (QStandardPaths::findExecutable(tool).isEmpty()) {
-            std::printf("SKIP: %s is missing (apt-get install xvfb x11-utils imagemagick)\n", qPrintable(tool));
-            return 77;
-        }
+    if (const int skipped = skipWithoutTools())
+        return skipped;
     HeadlessApplication app(argc, argv);
     TestWindowFirstPaint test;
     return QTest::qExec(&test, argc, argv);
