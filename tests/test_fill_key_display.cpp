@@ -107,10 +107,12 @@ bool changedInBoth(const Outputs &out, const QList<QRect> &areas)
     });
 }
 
-// A grab of both windows, for a look by eye.
+// A grab of both windows, for a look by eye, into the folder named by
+// ZEV_FILL_KEY_DUMP (suites running side by side share no file otherwise).
 void keep(const QImage &shot, const char *program, const char *when)
 {
-    shot.save(QDir::temp().filePath(QStringLiteral("fill-key-%1-%2.png").arg(program, when)));
+    if (const QString folder = qEnvironmentVariable("ZEV_FILL_KEY_DUMP"); !folder.isEmpty())
+        shot.save(QDir(folder).filePath(QStringLiteral("fill-key-%1-%2.png").arg(program, when)));
 }
 
 // The sample event in a private database; false when it cannot be loaded.
