@@ -70,6 +70,30 @@ private Q_SLOTS:
         checkAgainstKeyColour(*keyColour.window, outputsOf(*fillKey.program));
     }
 
+    // The crew's clicks on the fill window reach the screen's controls under
+    // them: a click on the background hides the set-up controls, a double
+    // click cuts the window to the bar, and both outputs follow its size.
+    void clicksOnTheFill()
+    {
+        OverlayRig rig(temposTvV3Variant(), false, {}, true, zev::text::Output::FillKey);
+        zev::shell::FillKeyOutput *output = rig.program->output();
+        QVERIFY(output);
+        const QPoint onTheBar(400, 20);
+        QVERIFY(!rig.ctl("ckCameraPos")->isHidden());
+        QTest::mouseClick(&output->fillWindow(), Qt::LeftButton, {}, onTheBar);
+        QVERIFY(rig.ctl("ckCameraPos")->isHidden());
+        QVERIFY(rig.ctl("mLog")->isHidden());
+
+        const int before = rig.window->height();
+        QTest::mouseDClick(&output->fillWindow(), Qt::LeftButton, {}, onTheBar);
+        QCOMPARE_NE(rig.window->height(), before);
+        QCOMPARE(output->fillWindow().size(), rig.window->size());
+        QCOMPARE(output->keyWindow().size(), rig.window->size());
+        const fillkey::Outputs out = outputsOf(*rig.program);
+        QCOMPARE(out.key.size(), rig.window->size());
+        QCOMPARE(qRed(out.key.pixel(onTheBar)), 255);
+    }
+
     // The cards roll in on "Alinhar": both windows change with the one
     // record, and agree with the key-colour window after it.
     void faceoffCards()
