@@ -67,6 +67,9 @@ private Q_SLOTS:
         for (OverlayRig *rig : {&keyColour, &fillKey})
             if (!block.isEmpty())
                 rig->feed(block);
+        // The crew's status tells the two outputs apart.
+        QCOMPARE(zev::shell::snapshotOf(*keyColour.window, keyColour.program->activity(), {}).output, "key-colour");
+        QCOMPARE(zev::shell::snapshotOf(*fillKey.window, fillKey.program->activity(), {}).output, "fill-key");
         checkAgainstKeyColour(*keyColour.window, outputsOf(*fillKey.program));
     }
 

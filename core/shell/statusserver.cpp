@@ -69,6 +69,7 @@ QJsonObject StatusSnapshot::toJson() const
         {QStringLiteral("database"), QJsonObject{{QStringLiteral("reachable"), databaseReachable},
                                                  {QStringLiteral("lastError"), databaseError}}},
         {QStringLiteral("onAir"), QJsonArray::fromStringList(onAir)},
+        {QStringLiteral("output"), output},
         {QStringLiteral("timers"), QJsonArray::fromStringList(timers)},
         {QStringLiteral("diagnostics"), views},
     };
@@ -122,6 +123,8 @@ StatusSnapshot snapshotOf(const MainWindow &window, const LinkActivity &activity
     snapshot.databaseReachable = window.dm.Zconet.isOpen();
     snapshot.databaseError = window.dm.Zconet.lastError();
 
+    if (window.finish() == artwork::Finish::Alpha)
+        snapshot.output = QStringLiteral("fill-key");
     for (const QString &name : displayPanels)
         if (const QWidget *panel = window.findChild<QWidget *>(name); panel && panel->isVisibleTo(&window))
             snapshot.onAir.append(name);

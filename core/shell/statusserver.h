@@ -25,6 +25,7 @@ struct StatusSnapshot
     bool databaseReachable = false;
     QString databaseError;         // the connection's last error, empty when none
     QStringList onAir;             // the display panels shown now
+    QString output = QStringLiteral("key-colour"); // or "fill-key": what the mixer is fed
     QStringList timers;            // running timers, by name
     QList<std::pair<QString, QStringList>> diagnostics; // view name, its last lines
 

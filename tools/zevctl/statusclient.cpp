@@ -61,6 +61,13 @@ QString words(const QJsonValue &list, const QString &separator)
     return items.isEmpty() ? QStringLiteral("-") : items.join(separator);
 }
 
+// The key-colour window is the usual output; the other one is named.
+QString outputNote(const QJsonObject &status)
+{
+    return status.value(QStringLiteral("output")).toString() == QLatin1String("fill-key") ? QStringLiteral(" (fill and key)")
+                                                                                          : QString();
+}
+
 QStringList row(const ProgramAnswer &a)
 {
     const qsizetype dash = a.socket.lastIndexOf(QLatin1Char('-'));
@@ -92,7 +99,7 @@ QStringList row(const ProgramAnswer &a)
         ? QStringLiteral("reachable")
         : QStringLiteral("unreachable: %1").arg(database.value(QStringLiteral("lastError")).toString().left(60));
     return {s.value(QStringLiteral("program")).toString(program), QString::number(s.value(QStringLiteral("pid")).toInteger()),
-            link, records, db, words(s.value(QStringLiteral("onAir")), QStringLiteral(", ")),
+            link, records, db, words(s.value(QStringLiteral("onAir")), QStringLiteral(", ")) + outputNote(s),
             words(s.value(QStringLiteral("timers")), QStringLiteral(" "))};
 }
 
