@@ -36,6 +36,33 @@ void checkAgainstKeyColour(QWidget &keyColourWindow, const fillkey::Outputs &out
     fillkey::checkAgainstKeyColour(keyColourShot(keyColourWindow), fillkey::onAirArea(keyColourWindow), out);
 }
 
+// The face-off screen twice, on the key colour (shown) and on fill and key,
+// both allowed to show cards.
+struct FaceoffPair
+{
+    faceoffrig::Rig keyColour, fillKey;
+
+    // False when the test cannot go on: no test server, or a failure.
+    bool start()
+    {
+        keyColour.start();
+        fillKey.start(zev::text::Output::FillKey);
+        if (QTest::currentTestFailed() || !keyColour.window || !fillKey.window)
+            return false;
+        keyColour.window->show();
+        if (!QTest::qWaitForWindowExposed(keyColour.window.get()))
+            return false;
+        for (faceoffrig::Rig *rig : {&keyColour, &fillKey})
+            rig->window->allowShowing();
+        return true;
+    }
+    void feed(const QString &block)
+    {
+        for (faceoffrig::Rig *rig : {&keyColour, &fillKey})
+            rig->feed(block);
+    }
+};
+
 // A finished run: both lanes named, times, lamps and the winner.
 const QString kFinishedRun = QStringLiteral(
     "pilA:ANA COSTA@pilB:BRUNO LIMA@catA:PRO@catB:PRO@BatA:1@BatB:2@Alinhar:@GanhaA:@DesclassB:@posA:1@posB:12"
@@ -101,22 +128,15 @@ private Q_SLOTS:
     // record, and agree with the key-colour window after it.
     void faceoffCards()
     {
-        faceoffrig::Rig keyColour, fillKey;
-        keyColour.start();
-        fillKey.start(zev::text::Output::FillKey);
-        if (QTest::currentTestFailed() || !keyColour.window)
+        FaceoffPair screens;
+        if (!screens.start())
             return;
-        keyColour.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(keyColour.window.get()));
-        for (faceoffrig::Rig *rig : {&keyColour, &fillKey})
-            rig->window->allowShowing();
-        const fillkey::Outputs before = outputsOf(*fillKey.program);
-        for (faceoffrig::Rig *rig : {&keyColour, &fillKey})
-            rig->feed("cod_pilotoA:1@cod_pilotoB:2@Alinhar:");
-        const fillkey::Outputs after = outputsOf(*fillKey.program);
+        const fillkey::Outputs before = outputsOf(*screens.fillKey.program);
+        screens.feed("cod_pilotoA:1@cod_pilotoB:2@Alinhar:");
+        const fillkey::Outputs after = outputsOf(*screens.fillKey.program);
         QVERIFY(after.fill != before.fill);
         QVERIFY(after.key != before.key);
-        checkAgainstKeyColour(*keyColour.window, after);
+        checkAgainstKeyColour(*screens.keyColour.window, after);
     }
 
     // A car photo with a magenta area (made by ImageMagick): the mixer keys it
@@ -130,22 +150,16 @@ private Q_SLOTS:
             QSKIP("ImageMagick's convert is missing");
         const QByteArray photo = convert.readAllStandardOutput();
 
-        faceoffrig::Rig keyColour, fillKey;
-        keyColour.start();
-        fillKey.start(zev::text::Output::FillKey);
-        if (QTest::currentTestFailed() || !keyColour.window)
+        FaceoffPair screens;
+        if (!screens.start())
             return;
-        keyColour.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(keyColour.window.get()));
-        for (faceoffrig::Rig *rig : {&keyColour, &fillKey}) {
+        for (faceoffrig::Rig *rig : {&screens.keyColour, &screens.fillKey})
             rig->setBlob("VEICULO", 1, "FOTO_CARRO", photo);
-            rig->window->allowShowing();
-            rig->feed("cod_pilotoA:1@cod_pilotoB:2@Alinhar:");
-        }
-        const QImage shot = keyColourShot(*keyColour.window);
-        const fillkey::Outputs out = outputsOf(*fillKey.program);
-        QWidget *car = keyColour.ctl("imgCarroA");
-        const QRect area(car->mapTo(keyColour.window.get(), QPoint()), car->size());
+        screens.feed("cod_pilotoA:1@cod_pilotoB:2@Alinhar:");
+        const QImage shot = keyColourShot(*screens.keyColour.window);
+        const fillkey::Outputs out = outputsOf(*screens.fillKey.program);
+        QWidget *car = screens.keyColour.ctl("imgCarroA");
+        const QRect area(car->mapTo(screens.keyColour.window.get(), QPoint()), car->size());
         int keyedInPhoto = 0, shownInFill = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
