@@ -30,21 +30,21 @@ void renderInto(QImage &frame, QWidget &screen, const QRegion &region)
     screen.render(&frame, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
 }
 
-// Fill: the premultiplied colour, which is the picture over black. Key: the
-// opacity as grey.
-void splitFillKey(const QImage &frame, const QRect &area, QImage &fill, QImage &key)
+// The opacity as grey. A loop the compiler turns into vector code (this file
+// is built with -O3): on a whole screen it is most of a present.
+void keyLine(const QRgb *__restrict in, QRgb *__restrict out, int pixels)
 {
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-        auto *fillLine = reinterpret_cast<QRgb *>(fill.scanLine(y));
-        auto *keyLine = reinterpret_cast<QRgb *>(key.scanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = in[x];
-            const int alpha = qAlpha(pixel);
-            fillLine[x] = pixel | 0xFF000000u;
-            keyLine[x] = qRgb(alpha, alpha, alpha);
-        }
+    for (int x = 0; x < pixels; ++x) {
+        const quint32 alpha = in[x] >> 24;
+        out[x] = 0xFF000000u | alpha << 16 | alpha << 8 | alpha;
     }
+}
+
+void writeKey(const QImage &frame, const QRect &area, QImage &key)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        keyLine(reinterpret_cast<const QRgb *>(frame.constScanLine(y)) + area.left(),
+                reinterpret_cast<QRgb *>(key.scanLine(y)) + area.left(), area.width());
 }
 
 QImage blank(QSize size, QImage::Format format)
@@ -141,10 +141,12 @@ void FillKeyOutput::fitToScreen()
 {
     const QSize size = m_screen.size();
     m_frame = blank(size, QImage::Format_ARGB32_Premultiplied);
-    for (OutputView *view : {&m_fill, &m_key}) {
-        view->picture() = blank(size, QImage::Format_RGB32);
+    // The fill is the frame itself read without its alpha: premultiplied
+    // colours are the picture over black, and nothing is copied for it.
+    m_fill.picture() = QImage(m_frame.bits(), size.width(), size.height(), m_frame.bytesPerLine(), QImage::Format_RGB32);
+    m_key.picture() = blank(size, QImage::Format_RGB32);
+    for (OutputView *view : {&m_fill, &m_key})
         view->setFixedSize(size);
-    }
     markDirty(m_frame.rect());
 }
 
@@ -192,7 +194,7 @@ void FillKeyOutput::present()
         return;
     renderInto(m_frame, m_screen, region);
     for (const QRect &area : region)
-        splitFillKey(m_frame, area, m_fill.picture(), m_key.picture());
+        writeKey(m_frame, area, m_key.picture());
     // Both flushed here, one after the other: no event runs between them.
     m_fill.repaint(region);
     m_key.repaint(region);

@@ -33,7 +33,7 @@ private:
     void forward(QMouseEvent *event);
 
     QWidget &m_screen;
-    QImage m_picture; // Format_RGB32
+    QImage m_picture; // Format_RGB32 (the fill's shares the frame's pixels)
 };
 
 // A screen shown on a keyer's fill and key inputs instead of on the key
@@ -73,7 +73,7 @@ private:
     QWidget &m_screen;
     OutputView m_fill;
     OutputView m_key;
-    QImage m_frame; // ARGB32 premultiplied, the screen as last rendered
+    QImage m_frame; // ARGB32 premultiplied, the screen as last presented
     QRegion m_dirty;
     bool m_presentPosted = false;
     std::optional<QPoint> m_fillAt;
