@@ -2,6 +2,7 @@
 // and for review by eye: the cards filled, and the reveal half way through
 // the versus emblem.  faceoff_screens OUTDIR  (needs the test server: ZEV_DB_PORT).
 #include "tests/support/headlessapp.h"
+#include "bench/screenshots.h"
 #include "faceoff/faceoffprogram.h"
 #include "faceoff/faceoffwindow.h"
 #include "tools/console-sim/sampleevent.h"
@@ -17,23 +18,12 @@ using namespace zev::faceoff;
 using namespace zev::shell;
 using namespace zev::text;
 
-static bool save(const QImage &image, const QString &folder, const char *state)
-{
-    const QString path = folder + QStringLiteral("/tela-lista-%1.png").arg(QString::fromLatin1(state));
-    const bool saved = image.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
 int main(int argc, char **argv)
 {
     HeadlessApplication app(argc, argv);
-    if (argc < 2 || !TestDatabase::available()) {
-        std::fprintf(stderr, "usage: ZEV_DB_PORT=<port> %s OUTDIR\n", argv[0]);
+    const std::optional<QString> folder = screenshotFolder(argc, argv);
+    if (!folder)
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
 
     TestDatabase db;
     if (!db.isValid())
@@ -55,6 +45,8 @@ int main(int argc, char **argv)
             halfway = window.grab().toImage();
     });
     window.link.handleBlock(QStringLiteral("cod_pilotoA:103@cod_pilotoB:102@Alinhar:@"));
-    const bool ok = save(halfway, folder, "reveal") && save(window.grab().toImage(), folder, "filled");
-    return ok ? 0 : 1;
+    ScreenshotWriter writer(*folder);
+    writer.save(halfway, QStringLiteral("tela-lista-reveal"));
+    writer.save(window.grab().toImage(), QStringLiteral("tela-lista-filled"));
+    return writer.ok() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 // Needs the test server:  QT_QPA_PLATFORM=offscreen ZEV_DB_PORT=<port> fill_key_screens OUTDIR
 #include "tests/support/headlessapp.h"
 #include "bench/fill_key_scenes.h"
+#include "bench/screenshots.h"
 #include "assets/typeface.h"
 #include "tools/console-sim/samplepictures.h"
 
@@ -396,31 +397,13 @@ struct Shots
     QList<Detail> details; // parts worth a closer look
 };
 
-class Writer
-{
-public:
-    explicit Writer(QString folder) : m_folder(std::move(folder)) {}
-    void save(const QImage &image, const QString &name)
-    {
-        const QString path = m_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-        const bool saved = image.save(path, "PNG", 0); // the smallest file
-        std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path), image.width(), image.height());
-        m_ok &= saved;
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_folder;
-    bool m_ok = true;
-};
-
 QImage grabbed(QWidget &window)
 {
     return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The screen in both outputs, as the keyers would put it over the camera.
-Shots shoot(const QString &name, Program &keyColour, Program &fillKey, const QImage &camera, Writer &writer)
+Shots shoot(const QString &name, Program &keyColour, Program &fillKey, const QImage &camera, ScreenshotWriter &writer)
 {
     QCoreApplication::processEvents();
     FillKeyOutput::presentPending();
@@ -437,7 +420,7 @@ Shots shoot(const QString &name, Program &keyColour, Program &fillKey, const QIm
     return shots;
 }
 
-bool temposTv(const QImage &camera, Writer &writer, QList<Shots> &all)
+bool temposTv(const QImage &camera, ScreenshotWriter &writer, QList<Shots> &all)
 {
     const auto keyColour = fillkeyscenes::finishedRun(Output::KeyColour);
     const auto fillKey = fillkeyscenes::finishedRun(Output::FillKey);
@@ -475,7 +458,7 @@ QRect placeOf(Program &program, const char *control)
     return {widget->mapTo(&program.window(), QPoint()), widget->size()};
 }
 
-bool telaLista(const QImage &camera, Writer &writer, QList<Shots> &all)
+bool telaLista(const QImage &camera, ScreenshotWriter &writer, QList<Shots> &all)
 {
     TestDatabase db;
     if (!db.isValid()) {
@@ -562,13 +545,10 @@ QImage sheet(const QList<Shots> &all)
 int main(int argc, char **argv)
 {
     HeadlessApplication app(argc, argv);
-    if (argc < 2 || !TestDatabase::available()) {
-        std::fprintf(stderr, "usage: ZEV_DB_PORT=<port> %s OUTDIR\n", argv[0]);
+    const std::optional<QString> folder = screenshotFolder(argc, argv);
+    if (!folder)
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
-    Writer writer(folder);
+    ScreenshotWriter writer(*folder);
     const QImage camera = cameraFrame();
     writer.save(camera, QStringLiteral("camera"));
     QList<Shots> all;

@@ -3,6 +3,7 @@
 // server: ZEV_DB_PORT).
 #include "tests/support/headlessapp.h"
 #include "bench/overlay_scenes.h"
+#include "bench/screenshots.h"
 #include "core/shell/program.h"
 
 #include <QDir>
@@ -21,24 +22,16 @@ const char *const kStartAndFirstTimes = "APS-HIGH:@e_AA-HIGH:@BPS-HIGH:@e_BA-HIG
 const char *const kFinish = "CB:4.455@TPA:6.871@TPB:6.954@VA:178.3@VB:174.9@FA:7.383@FB:7.441@GanhaA:@DesclassB:@"
                             "APS-LOW:@e_AA-LOW:@BPS-LOW:@e_BA-LOW:";
 
-class Screens
+// A program's window in one state, as PROGRAM-STATE.png.
+class Screens : public ScreenshotWriter
 {
 public:
-    explicit Screens(QString folder) : m_folder(std::move(folder)) {}
-
+    using ScreenshotWriter::ScreenshotWriter;
     void save(OverlayRig &rig, const char *program, const char *state)
     {
         QCoreApplication::processEvents();
-        const QString path = m_folder + QStringLiteral("/%1-%2.png").arg(QLatin1String(program), QLatin1String(state));
-        const bool saved = rig.window->grab().save(path);
-        std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-        m_ok &= saved;
+        ScreenshotWriter::save(rig.window->grab().toImage(), QStringLiteral("%1-%2").arg(QLatin1String(program), QLatin1String(state)));
     }
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_folder;
-    bool m_ok = true;
 };
 
 bool seeded(OverlayRig &rig)
@@ -99,12 +92,10 @@ bool classTv(Screens &screens)
 int main(int argc, char **argv)
 {
     HeadlessApplication app(argc, argv);
-    if (argc < 2 || !TestDatabase::available()) {
-        std::fprintf(stderr, "usage: ZEV_DB_PORT=<port> %s OUTDIR\n", argv[0]);
+    const std::optional<QString> folder = screenshotFolder(argc, argv);
+    if (!folder)
         return 2;
-    }
-    Screens screens(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    Screens screens(*folder);
     const bool rendered = temposTv(screens) && temposTvV3(screens) && classTv(screens);
     return rendered && screens.ok() ? 0 : 1;
 }
