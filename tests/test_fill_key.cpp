@@ -124,6 +124,26 @@ private Q_SLOTS:
         QCOMPARE(qRed(out.key.pixel(onTheBar)), 255);
     }
 
+    // Closing either output closes the screen and the other output.
+    void closingEitherWindow_data()
+    {
+        QTest::addColumn<bool>("fill");
+        QTest::addRow("fill") << true;
+        QTest::addRow("key") << false;
+    }
+    void closingEitherWindow()
+    {
+        QFETCH(bool, fill);
+        OverlayRig rig(temposTvVariant(), false, {}, true, zev::text::Output::FillKey);
+        zev::shell::FillKeyOutput *output = rig.program->output();
+        QVERIFY(output);
+        QVERIFY(output->fillWindow().isVisible() && output->keyWindow().isVisible());
+        QVERIFY((fill ? output->fillWindow() : output->keyWindow()).close());
+        QVERIFY(!rig.window->isVisible());
+        QVERIFY(!output->fillWindow().isVisible());
+        QVERIFY(!output->keyWindow().isVisible());
+    }
+
     // The cards roll in on "Alinhar": both windows change with the one
     // record, and agree with the key-colour window after it.
     void faceoffCards()

@@ -152,8 +152,15 @@ void FillKeyOutput::fitToScreen()
 
 bool FillKeyOutput::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && watched == &m_screen) {
+    if (watched == &m_screen && event->type() == QEvent::Resize) {
         fitToScreen();
+        return false;
+    }
+    // The screen closed (from either output): both outputs go with it, and
+    // with no window left the program ends, as when its one window closes.
+    if (watched == &m_screen && event->type() == QEvent::Hide) {
+        m_fill.close();
+        m_key.close();
         return false;
     }
     if (event->type() != QEvent::Paint || g_rendering > 0 || !watched->isWidgetType())
