@@ -132,6 +132,14 @@ void Program::wireLink()
     link.wire(&link::FeedLink::recordArrived, &m_activity, [this] { m_activity.record(); });
 }
 
+void Program::useConsoleAt(const QString &host)
+{
+    m_window->link.TimerErro.stop();
+    m_dm->pointAt(host);
+    m_window->afterDiscovery();
+    m_window->afterReconnectTick();
+}
+
 // Open before the creation handler, so that the crew sees a program busy
 // with its first discovery rather than none at all. A socket that cannot be
 // had leaves the program on air without it.

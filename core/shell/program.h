@@ -67,6 +67,11 @@ public:
     Outcome start();
     QString failure() const { return m_failure; }
 
+    // The console named instead of discovered (a tool, a benchmark): the
+    // reconnect tick stopped, and the database and the screen told of the
+    // host as a discovery and its tick would tell them.
+    void useConsoleAt(const QString &host);
+
     const ProgramProfile &profile() const { return m_profile; }
     const text::Settings &settings() const { return m_settings; }
     data::TDM &dm() const { return *m_dm; }

@@ -57,8 +57,6 @@ inline std::unique_ptr<zev::shell::Program> startWithoutConsole(const zev::shell
 {
     options.creationHandler = false;
     auto program = startProgram(profile, settings, options);
-    program->window().link.TimerErro.stop();
-    program->dm().pointAt(QStringLiteral("127.0.0.1"));
-    program->window().afterReconnectTick();
+    program->useConsoleAt(QStringLiteral("127.0.0.1"));
     return program;
 }

@@ -98,15 +98,11 @@ public:
                                               shell::StartOptions{.singleInstance = false, .statusServer = false, .show = false});
         if (m_program->start() != shell::Program::Outcome::Started)
             throw text::Failure(QStringLiteral("%1 did not start: %2").arg(QLatin1String(kind.name), m_program->failure()));
-        shell::MainWindow &screen = window();
-        screen.link.TimerErro.stop();
         // What discovery and the link's first tick bring a screen: its database
         // on the console's host and, in the face-off screen, leave to show.
-        m_program->dm().pointAt(host);
-        screen.afterDiscovery();
-        screen.afterReconnectTick();
+        m_program->useConsoleAt(host);
         setUpAsOperator();
-        m_logFrom = screen.views.mLog->lines().size();
+        m_logFrom = window().views.mLog->lines().size();
     }
 
     const char *name() const { return m_kind.name; }
